@@ -1,0 +1,90 @@
+// Text colour by colour and density, and the checkerboard of the pattern effect.
+#include "plugin/vocabulary.h"
+#include "renderer/gdi_objects.h"
+#include "renderer/preview_renderer.h"
+
+#include <algorithm>
+
+namespace pvw {
+
+namespace {
+
+constexpr COLORREF kNearWhite = RGB(250, 250, 250);
+constexpr int kNearWhiteLevel = 250;
+
+int Blend(int channel, int percent) { return ((channel - kNearWhiteLevel) * percent + 25000) / 100; }
+
+} // namespace
+
+COLORREF PreviewRenderer::GetTextColor() {
+    std::wstring colourWord = GetProperty(vocab::kColor);
+    if (colourWord.empty())
+        colourWord = vocab::kBlack;
+    std::wstring densityWord = GetProperty(vocab::kDensity);
+    if (densityWord.empty())
+        densityWord = vocab::kVeryDark;
+    const auto colour = vocab::kColours.find(colourWord);
+    const auto density = vocab::kDensities.find(densityWord);
+    if (colour == vocab::kColours.end() || density == vocab::kDensities.end())
+        return RGB(0, 0, 0);
+    const int red = static_cast<int>((colour->second >> 16) & 0xFF);
+    const int green = static_cast<int>((colour->second >> 8) & 0xFF);
+    const int blue = static_cast<int>(colour->second & 0xFF);
+    const int percent = density->second;
+    return RGB(Blend(red, percent), Blend(green, percent), Blend(blue, percent));
+}
+
+bool PreviewRenderer::IsPatternEffect() {
+    if (GetProperty(vocab::kReversePatterns) == vocab::kOn)
+        return true;
+    if (GetProperty(vocab::kOutline) == vocab::kOn)
+        return true;
+    if (GetProperty(vocab::kPatternEffects) == vocab::kEffectReversePatterns)
+        return true;
+    if (GetProperty(vocab::kPatternEffects) == vocab::kReversePatternsAndBackgroundOnly)
+        return true;
+    return GetProperty(vocab::kPatternEffects) == vocab::kBackgroundOnly;
+}
+
+void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document,
+                                  COLORREF colour) {
+    if (dc == nullptr)
+        return;
+    const HDC memoryDc = MemoryDc();
+    SetTextColor(memoryDc, kNearWhite);
+
+    unique_hbitmap tile(CreateCompatibleBitmap(memoryDc, 2, 2));
+    if (!tile)
+        return;
+    unique_hdc work(CreateCompatibleDC(memoryDc));
+    if (!work)
+        return;
+    select_scope tileSelection(work.get(), tile.get());
+    SetPixelV(work.get(), 0, 0, colour);
+    SetPixelV(work.get(), 1, 1, colour);
+    SetPixelV(work.get(), 1, 0, kNearWhite);
+    SetPixelV(work.get(), 0, 1, kNearWhite);
+
+    // The document's size in hundredths of an inch is the fill's size in pixels, placed at
+    // the page's top-left corner. Only the part that can show inside the clip (the page
+    // inset by one pixel) is made, so that a large document neither costs nor fails.
+    const LONG clipRight = std::max(page.left + 1, page.right - 1);
+    const LONG clipBottom = std::max(page.top + 1, page.bottom - 1);
+    const LONG width = std::min<LONG>(document.cx, clipRight - page.left);
+    const LONG height = std::min<LONG>(document.cy, clipBottom - page.top);
+    if (width <= 0 || height <= 0)
+        return;
+
+    unique_hbitmap fill(CreateCompatibleBitmap(memoryDc, width, height));
+    if (!fill)
+        return;
+    select_scope fillSelection(work.get(), fill.get());
+    unique_hbrush brush(CreatePatternBrush(tile.get()));
+    if (!brush)
+        return;
+    select_scope brushSelection(work.get(), brush.get());
+    PatBlt(work.get(), 0, 0, width, height, PATCOPY);
+    BitBlt(memoryDc, page.left, page.top, width, height, work.get(), 0, 0, SRCCOPY);
+}
+
+} // namespace pvw

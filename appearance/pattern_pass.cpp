@@ -1,0 +1,58 @@
+// The pass that puts the text onto the page: font, clip, colour or pattern, text, layout.
+#include "plugin/numeric_text.h"
+#include "plugin/vocabulary.h"
+#include "renderer/gdi_objects.h"
+#include "renderer/preview_renderer.h"
+
+namespace pvw {
+
+void PreviewRenderer::DrawPattern(HDC dc, const RECT& page, const SIZE& document) {
+    if (dc == nullptr || page.left == 0 || page.top == 0 || page.right == 0 || page.bottom == 0 ||
+        document.cx == 0 || document.cy == 0)
+        return;
+    const int angle = ParseScaledNumber(GetProperty(vocab::kAngle), 0);
+    const std::wstring sizeText = GetProperty(vocab::kSize);
+    const std::wstring fontStyle = GetProperty(vocab::kFontStyle);
+    const std::wstring font = GetProperty(vocab::kFont);
+    const int size = ParseScaledNumber(sizeText, 0);
+    const LOGFONTW logFont = BuildLogFont(page, document, font, fontStyle, size, angle);
+
+    // Declared so that they are released as the pass ends: font first, then region.
+    unique_hrgn region;
+    unique_hfont patternFont(CreateFontIndirectW(&logFont));
+    region.reset(CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1));
+    if (!patternFont || !region)
+        return;
+
+    const HDC memoryDc = MemoryDc();
+    clip_scope clipping(memoryDc);
+    select_scope fontSelection(memoryDc, patternFont.get());
+    SetBkMode(memoryDc, TRANSPARENT);
+    clipping.clip_to(region.get());
+
+    const COLORREF colour = GetTextColor();
+    if (IsPatternEffect())
+        FillPattern(dc, page, document, colour);
+    else
+        SetTextColor(memoryDc, colour);
+
+    const std::wstring text = GetDisplayText();
+    if (text.empty())
+        return;
+    const std::wstring repeat = GetProperty(vocab::kRepeat);
+    if (repeat == vocab::kRepeatRows)
+        DrawRepeat(memoryDc, text, angle, page, document);
+    else if (repeat == vocab::kRepeatRotated)
+        DrawRepeatRotated(memoryDc, text, angle, page, document);
+    else
+        DrawSingle(memoryDc, text, angle, page, document);
+}
+
+std::wstring PreviewRenderer::GetDisplayText() {
+    const auto sample = vocab::kSampleTexts.find(GetProperty(vocab::kTextType));
+    if (sample != vocab::kSampleTexts.end())
+        return sample->second;
+    return GetProperty(vocab::kText);
+}
+
+} // namespace pvw

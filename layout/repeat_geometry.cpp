@@ -1,0 +1,140 @@
+#include "layout/repeat_geometry.h"
+
+#include <climits>
+#include <cmath>
+
+namespace pvw {
+
+namespace {
+
+bool Fits(long long value) { return value >= LONG_MIN && value <= LONG_MAX; }
+
+bool TryCeil(double value, LONG& out) {
+    const double rounded = std::ceil(value);
+    if (!(rounded >= static_cast<double>(LONG_MIN) && rounded <= static_cast<double>(LONG_MAX)))
+        return false;
+    out = static_cast<LONG>(rounded);
+    return true;
+}
+
+bool TryTrunc(double value, long long& out) {
+    if (!(value > -9.0e18 && value < 9.0e18))
+        return false;
+    out = static_cast<long long>(value);
+    return true;
+}
+
+} // namespace
+
+std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, const SIZE& document) {
+    const long long wholeInches = document.cy / 100;
+    const long long divisor = wholeInches * dpi;
+    if (divisor == 0)
+        return 0;
+    const double scale = static_cast<double>(page.bottom - page.top) / static_cast<double>(divisor);
+    const double gap = lineSpacePoints / 72.0 * dpi * scale;
+    if (!(gap > static_cast<double>(INT_MIN) - 1.0 && gap < static_cast<double>(INT_MAX) + 1.0))
+        return std::nullopt;
+    return static_cast<int>(gap);
+}
+
+POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta) {
+    const double W = extent.cx, H = extent.cy;
+    LONG wx, wy, hx, hy;
+    if (!TryCeil(std::fabs(W * std::cos(theta)), wx) || !TryCeil(std::fabs(W * std::sin(theta)), wy) ||
+        !TryCeil(std::fabs(H * std::sin(theta)), hx) || !TryCeil(std::fabs(H * std::cos(theta)), hy))
+        return POINT{0, 0};
+    const long long m = (static_cast<long long>(wy) + hy) / 2;
+    long long x = 0, y = 0;
+    if (angle >= -180 && angle <= -91) {
+        x = static_cast<long long>(page.left) + wx + hx;
+        y = page.top - m + hy;
+    } else if (angle >= -90 && angle <= -1) {
+        x = static_cast<long long>(page.right) - wx;
+        y = page.top - m;
+    } else if (angle >= 0 && angle <= 89) {
+        x = page.left;
+        y = page.top + m - hy;
+    } else if (angle >= 90 && angle <= 180) {
+        x = static_cast<long long>(page.right) - hx;
+        y = page.top + m;
+    }
+    if (!Fits(x) || !Fits(y))
+        return POINT{0, 0};
+    return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+}
+
+POINT RepeatAdvance(const SIZE& extent, int gap, int angle, double theta) {
+    if (angle == 90 || angle == -90) {
+        const long long x = static_cast<long long>(extent.cy) + gap;
+        return Fits(x) ? POINT{static_cast<LONG>(x), 0} : POINT{0, 0};
+    }
+    const double d = static_cast<double>(extent.cx) + gap;
+    LONG x, y;
+    if (!TryCeil(std::fabs(std::cos(theta) * d), x) || !TryCeil(std::fabs(std::sin(theta) * d), y))
+        return POINT{0, 0};
+    const bool rising = (angle >= 0 && angle <= 89) || (angle >= -180 && angle <= -91);
+    return POINT{x, rising ? -y : y};
+}
+
+POINT RepeatLineFeed(const SIZE& extent, int gap, int angle, double theta) {
+    if (angle == 90 || angle == -90) {
+        const long long y = static_cast<long long>(extent.cx) + gap;
+        return Fits(y) ? POINT{0, static_cast<LONG>(y)} : POINT{0, 0};
+    }
+    LONG y;
+    if (!TryCeil(std::fabs((static_cast<double>(extent.cy) + gap) / std::cos(theta)), y))
+        return POINT{0, 0};
+    return POINT{0, y};
+}
+
+bool LiftRepeatStart(POINT& start, int top, int textWidth, long long lineFeedY) {
+    if (lineFeedY <= 0)
+        return false;
+    const long long limit = static_cast<long long>(top) - textWidth;
+    long long y = start.y;
+    if (y > limit)
+        y -= ((y - limit) + lineFeedY - 1) / lineFeedY * lineFeedY;
+    if (!Fits(y))
+        return false;
+    start.y = static_cast<LONG>(y);
+    return true;
+}
+
+bool RotatedRowStart(const POINT& start, const SIZE& extent, double theta, int lineFeedY,
+                     POINT& result) {
+    const double W = extent.cx, H = extent.cy;
+    long long dx, dy;
+    if (!TryTrunc(W * std::cos(theta) + H * std::sin(theta), dx) ||
+        !TryTrunc(H * std::cos(theta) - W * std::sin(theta), dy))
+        return false;
+    const long long x = start.x + dx;
+    const long long y = start.y + dy + lineFeedY;
+    if (!Fits(x) || !Fits(y))
+        return false;
+    result = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+    return true;
+}
+
+CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight) {
+    const double theta = escapementDegrees * 3.141592653589793 / 180.0;
+    const double W = extent.cx, H = extent.cy;
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double xs[4] = {0, W * c, H * s, W * c + H * s};
+    const double ys[4] = {0, -W * s, H * c, H * c - W * s};
+    double left = 0, right = 0, top = 0, bottom = 0;
+    for (int i = 1; i < 4; ++i) {
+        left = std::fmin(left, xs[i]);
+        right = std::fmax(right, xs[i]);
+        top = std::fmin(top, ys[i]);
+        bottom = std::fmax(bottom, ys[i]);
+    }
+    // Ink may leave the cell: overhangs of italics, marks above capitals, antialiasing.
+    const double margin = 2.0 * (H + std::fabs(static_cast<double>(fontHeight))) + 8.0;
+    return CopyReach{static_cast<long long>(std::floor(left - margin)),
+                     static_cast<long long>(std::floor(top - margin)),
+                     static_cast<long long>(std::ceil(right + margin)),
+                     static_cast<long long>(std::ceil(bottom + margin))};
+}
+
+} // namespace pvw

@@ -1,0 +1,55 @@
+#pragma once
+// The arithmetic of the tiled layouts, free of any device context: the renderer's steps
+// measure the text and hand the numbers to these.
+#include <windows.h>
+
+#include <optional>
+
+namespace pvw {
+
+// The line space in preview pixels. The document height is taken in whole inches; none
+// when there is no whole inch or the result is beyond int.
+std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, const SIZE& document);
+
+// Steps and anchor of the lattice for a text of `extent` turned by `angle` (theta in
+// radians). A step that can't be expressed comes out as (0, 0), which ends the tiling.
+POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta);
+POINT RepeatAdvance(const SIZE& extent, int gap, int angle, double theta);
+POINT RepeatLineFeed(const SIZE& extent, int gap, int angle, double theta);
+
+// Moves start up by whole line feeds until it lies at least one text width above `top`.
+// False when the tiling can't be drawn (no positive step, or a start beyond int).
+bool LiftRepeatStart(POINT& start, int top, int textWidth, long long lineFeedY);
+
+// Where the upside-down rows start: the opposite corner of the upright cell, one line
+// feed further down. False when that is beyond int.
+bool RotatedRowStart(const POINT& start, const SIZE& extent, double theta, int lineFeedY,
+                     POINT& result);
+
+// The box around a copy's reference point that its ink can reach.
+struct CopyReach {
+    long long left, top, right, bottom;
+};
+
+// The turned cell of a W x H text at `escapementDegrees`, widened by a margin that covers
+// overhangs and accents beyond the cell.
+CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight);
+
+// Calls visit(x, y) for each copy of the lattice through start, in drawing order: forward
+// columns left to right, then backward columns right to left, each top to bottom. With a
+// clip box and a reach, copies whose ink can't reach the box are left out.
+struct LatticeWalk {
+    RECT page;
+    int textWidth;
+    POINT start;
+    POINT lineFeed;
+    POINT advance;
+    const RECT* clip = nullptr;
+    CopyReach reach{};
+};
+
+template <class Visit> void WalkRepeatLattice(const LatticeWalk& walk, Visit&& visit);
+
+} // namespace pvw
+
+#include "layout/repeat_lattice.inl"

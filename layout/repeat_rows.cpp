@@ -1,0 +1,90 @@
+// The text tiled over the page in rows at its angle.
+#include "layout/glyph_run.h"
+#include "layout/repeat_geometry.h"
+#include "plugin/numeric_text.h"
+#include "plugin/vocabulary.h"
+#include "renderer/preview_renderer.h"
+
+#include <cmath>
+
+namespace pvw {
+
+POINT PreviewRenderer::GetRepeatOrigin(const RECT& page, const SIZE&, const std::wstring& text,
+                                       int angle) {
+    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    return RepeatOrigin(page, extent, angle, DegreesToRadians(angle));
+}
+
+POINT PreviewRenderer::GetRepeatAdvance(const RECT& page, const SIZE& document,
+                                        const std::wstring& text, int angle) {
+    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const int lineSpace = ParseScaledNumber(GetProperty(vocab::kLineSpace), 0);
+    const auto gap = RepeatGap(lineSpace, GetDeviceCaps(MemoryDc(), LOGPIXELSY), page, document);
+    if (!gap)
+        return POINT{0, 0};
+    return RepeatAdvance(extent, *gap, angle, DegreesToRadians(angle));
+}
+
+POINT PreviewRenderer::GetRepeatLineFeed(const RECT& page, const SIZE& document,
+                                         const std::wstring& text, int angle) {
+    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const int lineSpace = ParseScaledNumber(GetProperty(vocab::kLineSpace), 0);
+    const auto gap = RepeatGap(lineSpace, GetDeviceCaps(MemoryDc(), LOGPIXELSY), page, document);
+    if (!gap)
+        return POINT{0, 0};
+    return RepeatLineFeed(extent, *gap, angle, DegreesToRadians(angle));
+}
+
+void PreviewRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, const RECT& page,
+                                 const SIZE& document) {
+    const POINT origin = GetRepeatOrigin(page, document, text, angle);
+    const POINT advance = GetRepeatAdvance(page, document, text, angle);
+    const POINT lineFeed = GetRepeatLineFeed(page, document, text, angle);
+    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    POINT start = origin;
+    if (!LiftRepeatStart(start, page.top, extent.cx, lineFeed.y))
+        return;
+    DrawRepeatRow(dc, text, extent, page, document, start, lineFeed, advance);
+}
+
+void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE& extent,
+                                    const RECT& page, const SIZE&, const POINT& start,
+                                    const POINT& lineFeed, const POINT& advance) {
+    if (lineFeed.y <= 0 || advance.x <= 0)
+        return;
+    // Every copy is the same text in the same font: one shaping serves them all.
+    const GlyphRun run(dc, text);
+    if (run.count() == 0)
+        return;
+
+    LatticeWalk walk{page, static_cast<int>(extent.cx), start, lineFeed, advance};
+    // Copies whose ink can't reach the visible part of the context change no pixel.
+    RECT visible{};
+    const int clipKind = GetClipBox(dc, &visible);
+    if (clipKind == NULLREGION)
+        return;
+    if (clipKind == ERROR)
+        visible = page;
+    walk.clip = &visible;
+    LOGFONTW font{};
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    if (selected != nullptr && GetObjectW(selected, sizeof font, &font) != 0) {
+        walk.reach = CellReach(extent, font.lfEscapement / 10.0, font.lfHeight);
+    } else {
+        // Direction unknown: whatever a turn of the cell can cover.
+        const long long radius = static_cast<long long>(
+            std::ceil(std::hypot(double(extent.cx), double(extent.cy)) * 3.0) + 8.0);
+        walk.reach = CopyReach{-radius, -radius, radius, radius};
+    }
+    WalkRepeatLattice(walk, [&](int x, int y) { run.Draw(dc, x, y); });
+}
+
+BOOL PreviewRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
+                                         const RECT& page, const SIZE& document) {
+    BeginPath(dc);
+    DrawRepeat(dc, text, angle, page, document);
+    EndPath(dc);
+    return StrokePath(dc);
+}
+
+} // namespace pvw

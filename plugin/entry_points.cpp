@@ -1,0 +1,47 @@
+#include "plugin/entry_points.h"
+
+#include "plugin/fault_guard.h"
+#include "plugin/preview_object.h"
+
+#include <memory>
+#include <new>
+
+namespace pvw {
+
+PreviewImage* CreateObject() noexcept {
+    PreviewImage* created = nullptr;
+    auto body = [&created] {
+        std::unique_ptr<PreviewObject> object(new PreviewObject());
+        if (object->Initialize())
+            created = object.release();
+    };
+    if (!RunContained(body))
+        return nullptr;
+    return created;
+}
+
+int PaintImage(PreviewImage* object, const PropertyNode* list, HDC target) noexcept {
+    if (object == nullptr || list == nullptr || target == nullptr)
+        return 0;
+    int painted = 0;
+    auto body = [&] {
+        const PropertyMap settings = BuildPropertyMap(list);
+        if (settings.empty())
+            return;
+        object->SetProperties(settings);
+        object->Paint(target);
+        painted = 1;
+    };
+    if (!RunContained(body))
+        return 0;
+    return painted;
+}
+
+void ReleaseObject(PreviewImage* object) noexcept {
+    if (object == nullptr)
+        return;
+    auto body = [object] { delete object; };
+    RunContained(body);
+}
+
+} // namespace pvw

@@ -1,0 +1,36 @@
+#include "plugin/preview_object.h"
+
+#include "plugin/property_adapter.h"
+#include "renderer/preview_renderer.h"
+
+namespace pvw {
+
+boost::shared_ptr<PreviewRenderer> CreatePreviewRenderer() noexcept {
+    boost::shared_ptr<PreviewRenderer> result;
+    try {
+        // shared_ptr's constructor deletes the renderer itself when its count can't be made.
+        boost::shared_ptr<PreviewRenderer> made(new PreviewRenderer());
+        result = made;
+        result->Initialize();
+    } catch (...) {
+    }
+    return result;
+}
+
+PreviewObject::~PreviewObject() = default;
+
+void PreviewObject::Paint(HDC target) {
+    if (target != nullptr)
+        renderer->Paint(target);
+}
+
+void PreviewObject::SetProperties(const PropertyMap& settings) {
+    renderer->SetProperties(TranslateHostProperties(settings));
+}
+
+bool PreviewObject::Initialize() {
+    renderer = CreatePreviewRenderer();
+    return static_cast<bool>(renderer);
+}
+
+} // namespace pvw

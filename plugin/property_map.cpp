@@ -1,0 +1,57 @@
+#include "plugin/property_map.h"
+
+#include "pvw.h"
+
+#include <new>
+
+namespace pvw {
+
+bool CodeUnitLess::operator()(const std::wstring& a, const std::wstring& b) const noexcept {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto ua = static_cast<unsigned short>(a[i]);
+        const auto ub = static_cast<unsigned short>(b[i]);
+        if (ua != ub)
+            return ua < ub;
+    }
+    return a.size() < b.size();
+}
+
+namespace {
+
+// Our own length count keeps a fault on a bad host pointer inside this module, where it
+// unwinds as an exception.
+std::wstring CopyHostString(const wchar_t* text) {
+    std::size_t length = 0;
+    while (text[length] != L'\0')
+        ++length;
+    return std::wstring(text, length);
+}
+
+} // namespace
+
+PropertyMap BuildPropertyMap(const PropertyNode* list) {
+    PropertyMap map;
+    // Brent's cycle check: a node seen again ends the walk instead of looping for ever.
+    const PropertyNode* mark = list;
+    std::size_t power = 1;
+    std::size_t steps = 0;
+    try {
+        for (const PropertyNode* node = list; node != nullptr; node = node->next) {
+            if (node->key != nullptr && node->value != nullptr)
+                map.emplace(CopyHostString(node->key), CopyHostString(node->value));
+            if (node->next == mark)
+                break;
+            if (++steps == power) {
+                mark = node->next;
+                power *= 2;
+                steps = 0;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        // Keep the entries made before memory ran out.
+    }
+    return map;
+}
+
+} // namespace pvw

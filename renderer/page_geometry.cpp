@@ -1,0 +1,114 @@
+// The page to scale inside the preview, with its background and shadow.
+#include "renderer/page_geometry.h"
+
+#include "plugin/numeric_text.h"
+#include "plugin/vocabulary.h"
+#include "renderer/framed_rect.h"
+#include "renderer/preview_renderer.h"
+
+#include <utility>
+
+namespace pvw {
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(254, 254, 254);
+constexpr COLORREF kShadow = RGB(127, 127, 127);
+constexpr COLORREF kFrame = RGB(1, 1, 1);
+constexpr COLORREF kPaper = RGB(250, 250, 250);
+constexpr int kShadowOffset = 2;
+constexpr int kMarginBefore = 10;
+constexpr int kMarginAfter = 20;
+
+} // namespace
+
+int ToHundredthsOfInch(int tenthsOfMillimetre) noexcept {
+    const double x = tenthsOfMillimetre * 100.0 / 254.0;
+    return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+void PreviewRenderer::GetBitmapSize(HDC dc, SIZE& size) {
+    try {
+        if (dc == nullptr)
+            return;
+        const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
+        if (bitmap == nullptr)
+            return;
+        BITMAP description{};
+        if (GetObjectW(bitmap, sizeof description, &description) == 0)
+            return;
+        size.cx = description.bmWidth;
+        size.cy = description.bmHeight;
+    } catch (...) {
+    }
+}
+
+void PreviewRenderer::GetDocumentSize(SIZE& document) {
+    const std::wstring width = GetProperty(vocab::kDocumentSizeX);
+    if (!width.empty())
+        document.cx = ToHundredthsOfInch(ParseScaledNumber(width, 0));
+    const std::wstring height = GetProperty(vocab::kDocumentSizeY);
+    if (!height.empty())
+        document.cy = ToHundredthsOfInch(ParseScaledNumber(height, 0));
+    if (GetProperty(vocab::kOrientation) == vocab::kLandscape)
+        std::swap(document.cx, document.cy);
+}
+
+namespace {
+
+// Page coordinates are kept far enough inside the int range that the offsets and margins
+// added to them later can't overflow.
+constexpr double kPageLimit = 1 << 30;
+
+bool TryPageCoordinate(double value, LONG& out) {
+    if (!(value > -kPageLimit && value < kPageLimit))
+        return false;
+    out = static_cast<LONG>(value);
+    return true;
+}
+
+} // namespace
+
+void PreviewRenderer::FitPageRect(const SIZE& bitmap, const SIZE& document, RECT& page) {
+    const int W = bitmap.cx, H = bitmap.cy;
+    if (W == 0 || H == 0 || document.cx == 0 || document.cy == 0)
+        return;
+    const double ratio = static_cast<double>(document.cx) / document.cy;
+    RECT fitted{};
+    bool fits = false;
+    if (document.cy > document.cx) {
+        const double w = ratio * (H - (kMarginBefore + kMarginAfter));
+        fits = TryPageCoordinate(kMarginBefore, fitted.top) &&
+               TryPageCoordinate(H - kMarginAfter, fitted.bottom) &&
+               TryPageCoordinate((W - w) * 0.5, fitted.left) &&
+               TryPageCoordinate(w + (W - w) * 0.5, fitted.right);
+    } else {
+        const double h = (W - (kMarginBefore + kMarginAfter)) / ratio;
+        fits = TryPageCoordinate(kMarginBefore, fitted.left) &&
+               TryPageCoordinate(W - kMarginAfter, fitted.right) &&
+               TryPageCoordinate((H - h) * 0.5, fitted.top) &&
+               TryPageCoordinate(h + (H - h) * 0.5, fitted.bottom);
+    }
+    // A page that can't be expressed in pixels is left out, as an empty document is.
+    if (fits)
+        page = fitted;
+}
+
+void PreviewRenderer::DrawPreview(HDC dc) {
+    if (dc == nullptr)
+        return;
+    SIZE size{0, 0};
+    GetBitmapSize(dc, size);
+    DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
+    SIZE document{0, 0};
+    GetDocumentSize(document);
+    RECT page{0, 0, 0, 0};
+    FitPageRect(size, document, page);
+    const RECT shadow{page.left + kShadowOffset, page.top + kShadowOffset,
+                      page.right + kShadowOffset, page.bottom + kShadowOffset};
+    DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
+    DrawFramedRect(dc, page, kPaper, kFrame, 1, PS_SOLID);
+    DrawPattern(dc, page, document);
+}
+
+} // namespace pvw

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pvw {
+
+// Tenths of a millimetre to hundredths of an inch, rounded half away from zero.
+int ToHundredthsOfInch(int tenthsOfMillimetre) noexcept;
+
+} // namespace pvw

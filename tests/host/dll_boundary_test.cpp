@@ -1,0 +1,159 @@
+// The plug-in as a host sees it: exports, the settings list, containment of failures.
+#include "host/picture_reference.h"
+#include "pvw_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using pvwhost::DibCanvas;
+using pvwhost::PluginLibrary;
+using pvwhost::PreviewObject;
+using pvwhost::PropertyList;
+
+class DllBoundary : public testing::Test {
+protected:
+    PluginLibrary library;
+};
+
+TEST_F(DllBoundary, ResolvesTheThreeExportsByNameAndByOrdinal) {
+    ASSERT_TRUE(library.ok());
+    PluginLibrary byOrdinal(PluginLibrary::DefaultPath(), PluginLibrary::Resolve::ByOrdinal);
+    ASSERT_TRUE(byOrdinal.ok());
+    EXPECT_EQ(reinterpret_cast<void*>(library.create), reinterpret_cast<void*>(byOrdinal.create));
+    EXPECT_EQ(reinterpret_cast<void*>(library.paint), reinterpret_cast<void*>(byOrdinal.paint));
+    EXPECT_EQ(reinterpret_cast<void*>(library.release), reinterpret_cast<void*>(byOrdinal.release));
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library.module(), "DllMain")),
+              reinterpret_cast<void*>(GetProcAddress(library.module(), MAKEINTRESOURCEA(4))));
+    EXPECT_NE(GetProcAddress(library.module(), "DllMain"), nullptr);
+}
+
+TEST_F(DllBoundary, NullArgumentsReturnZeroAndTouchNothing) {
+    PreviewObject object(library);
+    ASSERT_TRUE(object);
+    DibCanvas canvas(40, 30);
+    canvas.Fill(RGB(9, 8, 7));
+    PropertyList list{{L"documentsize_x", L"2100"}};
+    EXPECT_EQ(library.paint(nullptr, list.head(), canvas.dc()), 0);
+    EXPECT_EQ(library.paint(object.get(), nullptr, canvas.dc()), 0);
+    EXPECT_EQ(library.paint(object.get(), list.head(), nullptr), 0);
+    EXPECT_EQ(canvas.Pixel(0, 0), RGB(9, 8, 7));
+    library.release(nullptr);
+}
+
+TEST_F(DllBoundary, AListWithoutUsableNodesPaintsNothing) {
+    PreviewObject object(library);
+    DibCanvas canvas(40, 30);
+    canvas.Fill(RGB(9, 8, 7));
+    PropertyList list;
+    list.AddRaw(nullptr, L"value").AddRaw(L"text", nullptr).AddRaw(nullptr, nullptr);
+    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
+    EXPECT_EQ(canvas.Pixel(20, 15), RGB(9, 8, 7));
+}
+
+TEST_F(DllBoundary, AnEmptyKeyOrUnknownKeysStillPaint) {
+    PreviewObject object(library);
+    DibCanvas canvas(40, 30);
+    for (const wchar_t* key : {L"", L"no_such_key", L"printsize_x"}) {
+        canvas.Fill(RGB(9, 8, 7));
+        PropertyList list{{key, L"x"}};
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+        EXPECT_EQ(canvas.Pixel(20, 15), kBackground) << key;
+    }
+}
+
+TEST_F(DllBoundary, TheFirstNodeOfAKeyWins) {
+    PreviewObject object(library);
+    DibCanvas first(200, 150), reference(200, 150);
+    PropertyList twice{{L"documentsize_x", L"2100"},  {L"documentsize_y", L"2970"},
+                       {L"documentsize_y", L"1000"}};
+    PropertyList once{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    ASSERT_EQ(library.paint(object.get(), twice.head(), first.dc()), 1);
+    ASSERT_EQ(library.paint(object.get(), once.head(), reference.dc()), 1);
+    EXPECT_EQ(first.Snapshot(), reference.Snapshot());
+    EXPECT_EQ(first.Pixel(57, 10), kFrame); // the 827 x 1169 page
+}
+
+TEST_F(DllBoundary, SettingsOfAnEarlierPaintAreNotMergedIn) {
+    PreviewObject object(library);
+    DibCanvas canvas(200, 150);
+    PropertyList a4{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    PropertyList widthOnly{{L"documentsize_x", L"2100"}};
+    ASSERT_EQ(library.paint(object.get(), a4.head(), canvas.dc()), 1);
+    ASSERT_EQ(library.paint(object.get(), widthOnly.head(), canvas.dc()), 1);
+    EXPECT_EQ(canvas.Pixel(100, 75), kBackground); // no page without a height
+}
+
+// A host-side object with the plug-in's object layout whose Paint faults.
+enum class Fault { None, NullDereference, DivideByZero };
+
+class FaultingImage {
+public:
+    explicit FaultingImage(Fault fault) : fault_(fault) {}
+    virtual ~FaultingImage() = default;
+    virtual void Paint(HDC) {
+        if (fault_ == Fault::NullDereference)
+            *nowhere_ = 1;
+        if (fault_ == Fault::DivideByZero)
+            result_ = 10 / divisor_;
+    }
+    virtual void SetProperties(const void*) {}
+    virtual bool Initialize() { return true; }
+
+private:
+    Fault fault_;
+    static volatile int* volatile nowhere_;
+    static volatile int divisor_;
+    volatile int result_ = 0;
+};
+volatile int* volatile FaultingImage::nowhere_ = nullptr;
+volatile int FaultingImage::divisor_ = 0;
+
+TEST_F(DllBoundary, FaultsInAnObjectsPaintAreContainedAndTheNextPaintIsRight) {
+    DibCanvas expected(200, 150);
+    PropertyList a4{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
+                    {L"text", L"Secret"}, {L"size", L"60"}};
+    {
+        PreviewObject fresh(library);
+        ASSERT_EQ(library.paint(fresh.get(), a4.head(), expected.dc()), 1);
+    }
+    PreviewObject good(library);
+    for (Fault fault : {Fault::NullDereference, Fault::DivideByZero}) {
+        FaultingImage bad(fault);
+        DibCanvas canvas(200, 150);
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(library.paint(reinterpret_cast<PVW_OBJECT>(&bad), a4.head(), canvas.dc()), 0);
+        ASSERT_EQ(library.paint(good.get(), a4.head(), canvas.dc()), 1);
+        EXPECT_EQ(canvas.Snapshot(), expected.Snapshot());
+    }
+}
+
+TEST_F(DllBoundary, AWildNextPointerIsContained) {
+    PreviewObject object(library);
+    DibCanvas canvas(40, 30);
+    PropertyList list{{L"documentsize_x", L"2100"}};
+    list.mutable_head()->next = reinterpret_cast<PropertyNode*>(static_cast<std::uintptr_t>(0x10));
+    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
+    list.mutable_head()->next = nullptr;
+    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+}
+
+TEST_F(DllBoundary, AListThatRunsBackIntoItselfEnds) {
+    PreviewObject object(library);
+    DibCanvas canvas(40, 30);
+    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"text", L"a"}};
+    const_cast<PropertyNode*>(list.head()->next->next)->next = list.mutable_head();
+    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+}
+
+TEST_F(DllBoundary, CreateAndReleaseWithoutPainting) {
+    for (int i = 0; i < 100; ++i) {
+        PVW_OBJECT object = library.create();
+        ASSERT_NE(object, nullptr);
+        library.release(object);
+    }
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+#include "host/picture_reference.h"
