@@ -1,6 +1,6 @@
 // Tiled rows with every second row turned upside down.
 #include "layout/glyph_run.h"
-#include "layout/repeat_geometry.h"
+#include "layout/placement_geometry.h"
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/gdi_objects.h"

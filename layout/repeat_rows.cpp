@@ -1,6 +1,6 @@
 // The text tiled over the page in rows at its angle.
 #include "layout/glyph_run.h"
-#include "layout/repeat_geometry.h"
+#include "layout/placement_geometry.h"
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/preview_renderer.h"

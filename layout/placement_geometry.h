@@ -1,11 +1,17 @@
 #pragma once
-// The arithmetic of the tiled layouts, free of any device context: the renderer's steps
-// measure the text and hand the numbers to these.
+// The arithmetic of the layouts, free of any device context: the renderer's steps measure
+// the text and hand the numbers to these.
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 namespace pvw {
+
+// Reference point of the single text by the "position" word; an unknown word centres the
+// turned cell on the page.
+POINT SinglePosition(const RECT& page, const SIZE& extent, const std::wstring& position,
+                     double theta);
 
 // The line space in preview pixels. The document height is taken in whole inches; none
 // when there is no whole inch or the result is beyond int.
