@@ -1,8 +1,12 @@
-// The picture the plug-in paints, read back pixel by pixel.
+// The picture the plug-in paints, read back pixel by pixel and compared with the picture
+// drawn by bare GDI calls from the same rules.
 #include "host/picture_reference.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -11,16 +15,323 @@ using pvwhost::PluginLibrary;
 using pvwhost::PreviewObject;
 using pvwhost::PropertyList;
 
-TEST(DllPicture, Smoke) {
+std::wstring Number(int value) { return std::to_wstring(value); }
+
+const wchar_t* LayoutWord(Layout layout) {
+    switch (layout) {
+    case Layout::Repeat:
+        return L"repeat";
+    case Layout::Rotated:
+        return L"repeatandrotatecarriagereturn";
+    default:
+        return L"";
+    }
+}
+
+// The settings a host sends for a scene; the colour is given by words.
+void AddScene(PropertyList& list, const ReferenceScene& scene) {
+    list.Add(L"documentsize_x", Number(scene.docX)).Add(L"documentsize_y", Number(scene.docY));
+    if (scene.landscape)
+        list.Add(L"orientation", L"landscape");
+    list.Add(L"cc_copyguard_text", scene.text)
+        .Add(L"cc_copyguard_size", Number(scene.size))
+        .Add(L"cc_copyguard_angle", Number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
+        .Add(L"font", scene.face == L"Arial" ? L"" : scene.face)
+        .Add(L"fontstyle", scene.bold ? (scene.italic ? L"bolditalic" : L"bold")
+                                      : (scene.italic ? L"italic" : L"regular"))
+        .Add(L"cc_copyguard_repeat", LayoutWord(scene.layout))
+        .Add(L"cc_copyguard_position", scene.position)
+        .Add(L"cc_copyguard_linespace", Number(scene.lineSpace));
+    if (scene.pattern)
+        list.Add(L"cc_copyguard_patterneffects", L"reversepatterns");
+}
+
+class DllPicture : public testing::Test {
+protected:
+    // Paints through the plug-in: scene settings plus any extra settings given first.
+    std::vector<std::uint32_t> Paint(const ReferenceScene& scene, int width, int height,
+                                     const std::vector<std::pair<std::wstring, std::wstring>>& extra = {}) {
+        PropertyList list;
+        for (const auto& [key, value] : extra)
+            list.Add(key, value);
+        AddScene(list, scene);
+        DibCanvas canvas(width, height);
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+        return canvas.Snapshot();
+    }
+    std::vector<std::uint32_t> Reference(const ReferenceScene& scene, int width, int height) {
+        DibCanvas canvas(width, height);
+        PaintReference(scene, canvas);
+        return canvas.Snapshot();
+    }
+    // Where two pictures differ first, for the failure message.
+    static std::string FirstDifference(const std::vector<std::uint32_t>& a,
+                                       const std::vector<std::uint32_t>& b, int width) {
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i])
+                return "first difference at (" + std::to_string(i % width) + ", " +
+                       std::to_string(i / width) + ")";
+        return a.size() == b.size() ? "same" : "sizes differ";
+    }
+    void ExpectLikeReference(const ReferenceScene& scene, int width, int height,
+                             const std::vector<std::pair<std::wstring, std::wstring>>& extra = {}) {
+        const auto painted = Paint(scene, width, height, extra);
+        const auto expected = Reference(scene, width, height);
+        EXPECT_TRUE(painted == expected) << FirstDifference(painted, expected, width);
+    }
+
     PluginLibrary library;
-    PreviewObject object(library);
-    DibCanvas canvas(400, 560);
-    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                      {L"cc_copyguard_text", L"CONFIDENTIAL"}, {L"cc_copyguard_size", L"24"},
-                      {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"}, {L"cc_copyguard_angle", L"30"},
-                      {L"cc_copyguard_linespace", L"12"}, {L"color", L"magenta"}};
-    ASSERT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
-    pvwhost::WritePng(L"smoke.png", canvas);
+    PreviewObject object{library};
+};
+
+COLORREF At(const std::vector<std::uint32_t>& pixels, int width, int x, int y) {
+    const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+TEST_F(DllPicture, PageShadowAndFrameOnA200By150Preview) {
+    struct Case {
+        int docX, docY;
+        bool landscape;
+        RECT page;
+    };
+    const Case cases[] = {{2100, 2970, false, {57, 10, 142, 130}},
+                          {2100, 2970, true, {10, 14, 180, 135}},
+                          {2540, 2540, false, {10, -10, 180, 160}}};
+    for (const Case& c : cases) {
+        ReferenceScene scene;
+        scene.docX = c.docX;
+        scene.docY = c.docY;
+        scene.landscape = c.landscape;
+        scene.text = L"";
+        const auto pixels = Paint(scene, 200, 150);
+        const RECT& p = c.page;
+        EXPECT_EQ(At(pixels, 200, 0, 0), kBackground);
+        EXPECT_EQ(At(pixels, 200, 199, 149), kBackground);
+        if (p.top >= 0) {
+            EXPECT_EQ(At(pixels, 200, p.left, p.top), kFrame);
+            EXPECT_EQ(At(pixels, 200, p.right - 1, p.bottom - 1), kFrame);
+            EXPECT_EQ(At(pixels, 200, p.left + 1, p.top + 1), kPaper);
+            // The shadow: two pixels right of the page and two below it.
+            EXPECT_EQ(At(pixels, 200, p.right, p.top + 2), kShadow);
+            EXPECT_EQ(At(pixels, 200, p.right + 1, p.bottom + 1), kShadow);
+            EXPECT_EQ(At(pixels, 200, p.right, p.top + 1), kBackground);
+            EXPECT_EQ(At(pixels, 200, p.left + 1, p.bottom), kBackground);
+            EXPECT_EQ(At(pixels, 200, p.left + 2, p.bottom), kShadow);
+            EXPECT_EQ(At(pixels, 200, p.left - 1, p.top + 5), kBackground);
+        } else {
+            EXPECT_EQ(At(pixels, 200, p.left, 75), kFrame);
+            EXPECT_EQ(At(pixels, 200, p.left + 1, 75), kPaper);
+            EXPECT_EQ(At(pixels, 200, p.right, 75), kShadow);
+        }
+        EXPECT_TRUE(pixels == Reference(scene, 200, 150));
+    }
+}
+
+TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
+    const std::vector<std::vector<std::pair<std::wstring, std::wstring>>> lists = {
+        {{L"text", L"nothing to see"}},
+        {{L"documentsize_x", L"2100"}, {L"orientation", L"landscape"}, {L"text", L"x"}},
+        {{L"documentsize_x", L"0"}, {L"documentsize_y", L"2970"}},
+    };
+    for (const auto& settings : lists) {
+        PropertyList list;
+        for (const auto& [key, value] : settings)
+            list.Add(key, value);
+        DibCanvas canvas(60, 40);
+        ASSERT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+        for (std::uint32_t p : canvas.Snapshot())
+            ASSERT_EQ(p, 0xFEFEFEu);
+    }
+}
+
+TEST_F(DllPicture, ATargetWithoutABitmapOrOfZeroSizeIsLeftAlone) {
+    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    const HDC bare = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(library.paint(object.get(), list.head(), bare), 1);
+    DeleteDC(bare);
+    DibCanvas canvas(30, 20);
+    canvas.Fill(RGB(9, 9, 9));
+    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+    EXPECT_EQ(canvas.Pixel(0, 0), kBackground); // and the object still paints
+}
+
+TEST_F(DllPicture, SevenPositionsAtAngleZeroAndTwoTurned) {
+    ReferenceScene scene;
+    scene.text = L"Draft";
+    scene.size = 48;
+    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
+                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+        scene.position = position;
+        SCOPED_TRACE(testing::Message() << "position " << std::string(position, position + wcslen(position)));
+        ExpectLikeReference(scene, 320, 440);
+    }
+    scene.angle = 45;
+    for (const wchar_t* position : {L"", L"topleft"}) {
+        scene.position = position;
+        ExpectLikeReference(scene, 320, 440);
+    }
+}
+
+TEST_F(DllPicture, TextColourByColourAndDensity) {
+    ReferenceScene scene;
+    scene.text = L"MMMM";
+    scene.size = 72;
+    scene.colour = RGB(252, 100, 252);
+    const auto pixels = Paint(scene, 200, 280, {{L"color", L"magenta"}, {L"density", L"middle"}});
+    EXPECT_TRUE(pixels == Reference(scene, 200, 280));
+    int coloured = 0;
+    for (std::uint32_t p : pixels)
+        coloured += p == 0xFC64FCu;
+    EXPECT_GT(coloured, 100);
+}
+
+TEST_F(DllPicture, SampleTextsDrawLikeTheLiteralText) {
+    ReferenceScene literal;
+    literal.text = L"username jobname YYYY/MM/DD hh:mm";
+    literal.size = 10;
+    const auto expected = Paint(literal, 320, 440);
+    ReferenceScene sample = literal;
+    sample.text = L"ignored";
+    const auto painted =
+        Paint(sample, 320, 440, {{L"cc_copyguard_texttype", L"loginnameandprintjobnameandprintjobtime"}});
+    EXPECT_TRUE(painted == expected);
+    EXPECT_TRUE(expected == Reference(literal, 320, 440));
+}
+
+TEST_F(DllPicture, CheckerboardIsInPhaseWithThePageCorner) {
+    ReferenceScene scene;
+    scene.text = L"";
+    scene.pattern = true;
+    const COLORREF colour = RGB(1, 1, 1);
+    const auto pixels = Paint(scene, 200, 150);
+    const RECT page{57, 10, 142, 130};
+    EXPECT_EQ(At(pixels, 200, page.left, page.top + 5), kFrame); // the frame stays
+    for (int y = page.top + 1; y < page.bottom - 1; ++y)
+        for (int x = page.left + 1; x < page.right - 1; ++x)
+            ASSERT_EQ(At(pixels, 200, x, y), ((x - page.left) + (y - page.top)) % 2 == 0 ? colour : kPaper)
+                << x << "," << y;
+    EXPECT_TRUE(pixels == Reference(scene, 200, 150));
+}
+
+TEST_F(DllPicture, PatternEffectOnA4IsThePicturesOwnConstruction) {
+    ReferenceScene scene;
+    scene.pattern = true;
+    scene.layout = Layout::Repeat;
+    scene.angle = 30;
+    scene.lineSpace = 12;
+    scene.colour = RGB(0, 254, 254);
+    ExpectLikeReference(scene, 400, 560, {{L"color", L"cyan"}});
+    // Text in near-white cut out of the checkerboard.
+    const auto pixels = Paint(scene, 400, 560, {{L"color", L"cyan"}});
+    int cut = 0;
+    for (int x = 100; x < 300; ++x)
+        cut += At(pixels, 400, x, 200) == kPaper && At(pixels, 400, x + 1, 200) == kPaper;
+    EXPECT_GT(cut, 0);
+}
+
+TEST_F(DllPicture, PatternOfAHugeDocumentStillShows) {
+    // 20 m x 30 m: the fill is no larger than the page that shows it.
+    ReferenceScene scene;
+    scene.docX = 200000;
+    scene.docY = 300000;
+    scene.text = L"";
+    scene.pattern = true;
+    const auto pixels = Paint(scene, 320, 440);
+    const RECT page = ReferencePage(320, 440, ReferenceDocument(scene));
+    int checked = 0;
+    for (int y = page.top + 1; y < page.bottom - 1; ++y)
+        for (int x = page.left + 1; x < page.right - 1; ++x, ++checked)
+            ASSERT_EQ(At(pixels, 320, x, y), ((x - page.left) + (y - page.top)) % 2 == 0 ? kFrame : kPaper);
+    EXPECT_GT(checked, 50000);
+}
+
+TEST_F(DllPicture, AFillSmallerThanThePageCoversOnlyItsOwnSize) {
+    // A 2 cm x 3 cm document (79 x 118 hundredths) in 800 x 1100 pixels.
+    ReferenceScene scene;
+    scene.docX = 200;
+    scene.docY = 300;
+    scene.text = L"";
+    scene.pattern = true;
+    ExpectLikeReference(scene, 800, 1100);
+    const auto pixels = Paint(scene, 800, 1100);
+    const RECT page = ReferencePage(800, 1100, ReferenceDocument(scene));
+    EXPECT_EQ(At(pixels, 800, page.left + 79, page.top + 50), kPaper);
+    EXPECT_EQ(At(pixels, 800, page.left + 50, page.top + 200), kPaper);
+}
+
+struct TilingCase {
+    Layout layout;
+    int angle;
+    int size;
+    int lineSpace;
+    const wchar_t* text;
+};
+
+TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
+    const TilingCase cases[] = {
+        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},   {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Repeat, 90, 18, 0, L"COPY"},           {Layout::Repeat, -90, 18, 6, L"COPY"},
+        {Layout::Repeat, 180, 24, 12, L"Secret"},       {Layout::Repeat, -45, 12, 30, L"Internal use"},
+        {Layout::Repeat, 135, 30, 3, L"Void"},          {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"}, {Layout::Rotated, 180, 20, 4, L"Secret"},
+        {Layout::Rotated, -179, 20, 4, L"Secret"},      {Layout::Rotated, 90, 16, 8, L"Copy"},
+        {Layout::Repeat, 30, 4, 0, L"tiny"},            {Layout::Rotated, 60, 3, 0, L"i"},
+    };
+    for (const TilingCase& c : cases) {
+        ReferenceScene scene;
+        scene.layout = c.layout;
+        scene.angle = c.angle;
+        scene.size = c.size;
+        scene.lineSpace = c.lineSpace;
+        scene.text = c.text;
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " size " << c.size);
+        ExpectLikeReference(scene, 400, 560);
+    }
+}
+
+TEST_F(DllPicture, RepeatedTextCoversThePageButNeverItsFrame) {
+    ReferenceScene scene;
+    scene.layout = Layout::Rotated;
+    scene.angle = 30;
+    scene.size = 20;
+    scene.text = L"XXXXXXXX";
+    const auto pixels = Paint(scene, 400, 560);
+    const RECT page = ReferencePage(400, 560, ReferenceDocument(scene));
+    // Text reaches every part of the page ...
+    for (int band = 0; band < 4; ++band) {
+        int inked = 0;
+        const int y0 = page.top + 1 + band * (page.bottom - page.top) / 4;
+        for (int y = y0; y < y0 + 40; ++y)
+            for (int x = page.left + 1; x < page.right - 1; ++x)
+                inked += At(pixels, 400, x, y) == kFrame;
+        EXPECT_GT(inked, 200) << band;
+    }
+    // ... and the frame and the outside keep their colours.
+    for (int y = page.top; y < page.bottom; ++y) {
+        ASSERT_EQ(At(pixels, 400, page.left, y), kFrame);
+        ASSERT_EQ(At(pixels, 400, page.right - 1, y), kFrame);
+        ASSERT_EQ(At(pixels, 400, page.left - 1, y), kBackground);
+    }
+}
+
+TEST_F(DllPicture, UpsideDownRowsAreTheUprightTextTurned) {
+    // One upright row and its turned neighbour: the turned copy is the upright one rotated by
+    // 180 degrees about its cell, so its ink lies where an upright copy's would.
+    ReferenceScene scene;
+    scene.layout = Layout::Rotated;
+    scene.text = L"T";
+    scene.size = 72;
+    scene.lineSpace = 0;
+    const auto rotated = Paint(scene, 320, 440);
+    scene.layout = Layout::Repeat;
+    const auto plain = Paint(scene, 320, 440);
+    EXPECT_FALSE(rotated == plain);
+    // The bar of a "T" is at the top of an upright cell and at the bottom of a turned one.
+    int differing = 0;
+    for (std::size_t i = 0; i < rotated.size(); ++i)
+        differing += rotated[i] != plain[i];
+    EXPECT_GT(differing, 1000);
 }
 
 } // namespace
