@@ -1,0 +1,85 @@
+#include "contact_sheet.h"
+
+namespace pvwrender {
+
+// Each variation is sent under the key that wins over every other spelling of its setting:
+// the plug-in keeps the first node of a key, then turns host keys into renderer keys in key
+// order, so "cc_copyguard_position" beats "position" while "angle" beats
+// "cc_copyguard_angle". A base that sets the same thing either way cannot hide the variation.
+namespace {
+
+const wchar_t* const kDegree = L"\u00B0";
+
+std::vector<SheetCell> Positions(const wchar_t* angle) {
+    std::vector<SheetCell> cells;
+    for (const wchar_t* position : {L"center", L"topleft", L"centertop", L"topright", L"bottomleft",
+                                    L"centerbottom", L"bottomright"}) {
+        cells.push_back({std::wstring(position) + L", " + angle + kDegree,
+                         {{L"cc_copyguard_position", position},
+                          {L"angle", angle},
+                          {L"cc_copyguard_repeat", L""}}});
+    }
+    return cells;
+}
+
+std::vector<SheetCell> ColoursByDensity() {
+    std::vector<SheetCell> cells;
+    for (const wchar_t* colour : {L"black", L"cyan", L"magenta"}) {
+        for (const wchar_t* density : {L"verylight", L"light", L"middle", L"dark", L"verydark"}) {
+            cells.push_back({std::wstring(colour) + L", " + density,
+                             {{L"color", colour}, {L"density", density}}});
+        }
+    }
+    return cells;
+}
+
+SheetCell Effect(const wchar_t* label, const wchar_t* effect, const wchar_t* outline) {
+    return {label,
+            {{L"cc_copyguard_patterneffects", effect},
+             {L"outline", outline},
+             {L"reversepatterns", L"off"}}};
+}
+
+std::vector<SheetCell> Repeats() {
+    std::vector<SheetCell> cells;
+    const std::pair<const wchar_t*, const wchar_t*> modes[] = {
+        {L"single (no repeat)", L""},
+        {L"repeat", L"repeat"},
+        {L"repeatandrotate\ncarriagereturn", L"repeatandrotatecarriagereturn"}};
+    for (const auto& [label, mode] : modes)
+        cells.push_back({label, {{L"cc_copyguard_repeat", mode}}});
+    return cells;
+}
+
+} // namespace
+
+const std::vector<SheetSection>& ContactSheetSections() {
+    static const std::vector<SheetSection> sections{
+        {std::wstring(L"Positions at 0") + kDegree + L", placed once", 7, Positions(L"0")},
+        {std::wstring(L"Positions at 45") + kDegree + L", placed once", 7, Positions(L"45")},
+        {L"Colour \u00D7 density", 5, ColoursByDensity()},
+        {L"Pattern effects",
+         6,
+         {Effect(L"normal", L"normal", L"off"),
+          Effect(L"reversepatterns", L"reversepatterns", L"off"),
+          Effect(L"reversepatterns\nandbackgroundonly", L"reversepatternsandbackgroundonly",
+                 L"off"),
+          Effect(L"textonly", L"textonly", L"off"),
+          Effect(L"backgroundonly", L"backgroundonly", L"off"),
+          Effect(L"outline=on", L"normal", L"on")}},
+        {L"Repeat modes", 3, Repeats()},
+        {L"Orientation",
+         2,
+         {{L"portrait", {{L"orientation", L"portrait"}}},
+          {L"landscape", {{L"orientation", L"landscape"}}}}},
+    };
+    return sections;
+}
+
+Settings CellSettings(const SheetCell& cell, const Settings& base) {
+    Settings settings = cell.overrides;
+    settings.insert(settings.end(), base.begin(), base.end());
+    return settings;
+}
+
+} // namespace pvwrender

@@ -1,0 +1,100 @@
+// pvw-render: paints previews through pvw.dll, as a host does, and writes them as PNG.
+#include "arguments.h"
+#include "contact_sheet.h"
+#include "default_settings.h"
+#include "preview_paint.h"
+
+#include "pvw_host.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <memory>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kRenderError = 1;
+
+void Print(FILE* stream, const std::wstring& text) {
+    const std::string bytes = pvwhost::ToUtf8(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+int Fail(int code, const std::wstring& message) {
+    Print(stderr, L"pvw-render: " + message + L"\n");
+    return code;
+}
+
+// The arguments as wide strings, whatever the console's code page.
+std::vector<std::wstring> WideArguments() {
+    int count = 0;
+    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> argv(
+        CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+    std::vector<std::wstring> arguments;
+    for (int i = 1; argv && i < count; ++i)
+        arguments.emplace_back(argv.get()[i]);
+    return arguments;
+}
+
+bool Save(const std::wstring& path, const pvwhost::DibCanvas& canvas, std::wstring* error) {
+    std::string reason;
+    if (pvwhost::WritePng(path, canvas, &reason))
+        return true;
+    *error = L"cannot write '" + path + L"': " + pvwhost::FromUtf8(reason);
+    return false;
+}
+
+int Render(const pvwrender::RenderOptions& options) {
+    const pvwrender::Settings& settings =
+        options.settings_given ? options.settings : pvwrender::DefaultSettings();
+    const pvwhost::PluginLibrary library;
+    if (!library.ok())
+        return Fail(kRenderError, L"cannot load '" + pvwhost::PluginLibrary::DefaultPath() +
+                                      L"' or find its exports");
+    std::wstring error;
+
+    if (options.sheet.empty() || options.out_given) {
+        const pvwhost::DibCanvas canvas(options.width, options.height);
+        if (!canvas.ok())
+            return Fail(kRenderError, L"cannot create a bitmap of " +
+                                          std::to_wstring(options.width) + L"x" +
+                                          std::to_wstring(options.height) + L" pixels");
+        const pvwhost::PreviewObject object(library);
+        if (!object)
+            return Fail(kRenderError, L"the plug-in made no preview object");
+        if (!pvwrender::PaintSettings(library, object, settings, canvas, &error) ||
+            !Save(options.out, canvas, &error))
+            return Fail(kRenderError, error);
+    }
+
+    if (!options.sheet.empty()) {
+        const auto sheet = pvwrender::RenderContactSheet(library, settings, &error);
+        if (!sheet || !Save(options.sheet, *sheet, &error))
+            return Fail(kRenderError, error);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main() {
+    // A crash reports and exits instead of waiting at a dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    // UTF-8 bytes as they are, and plain line ends under Wine.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    const pvwrender::ParsedArguments parsed = pvwrender::ParseArguments(WideArguments());
+    if (!parsed.ok)
+        return Fail(kUsageError, parsed.error);
+    if (parsed.options.help) {
+        Print(stdout, pvwrender::UsageText());
+        return 0;
+    }
+    return Render(parsed.options);
+}
