@@ -1,0 +1,152 @@
+#include "tool_process.h"
+
+#include "pvw_host.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rendertest {
+
+namespace {
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr)
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+// Quoting that CommandLineToArgvW undoes: backslashes before a quote are doubled.
+std::wstring Quote(const std::wstring& argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+HANDLE InheritableFile(const std::wstring& path, DWORD access, DWORD creation) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, creation,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::wstring ToolPath() {
+    std::wstring path = pvwhost::PluginLibrary::DefaultPath();
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"pvw-render.exe";
+}
+
+} // namespace
+
+ScratchDirectory::ScratchDirectory() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    static int counter = 0;
+    path_ = std::wstring(temp) + L"pvw-render-test-" + std::to_wstring(GetCurrentProcessId()) +
+            L"-" + std::to_wstring(++counter);
+    CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    for (const std::wstring& name : Files())
+        DeleteFileW(File(name).c_str());
+    RemoveDirectoryW(path_.c_str());
+}
+
+std::vector<std::wstring> ScratchDirectory::Files() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(File(L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ScratchDirectory::Write(const std::wstring& name, const std::string& bytes) const {
+    FILE* file = _wfopen(File(name).c_str(), L"wb");
+    if (file == nullptr)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::string ReadFile(const std::wstring& path) {
+    std::string bytes;
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr)
+        return bytes;
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& directory) {
+    ToolRun run;
+    // Output goes to files beside the test's scratch directory, not into it.
+    const std::wstring out_path = directory + L".stdout";
+    const std::wstring err_path = directory + L".stderr";
+    {
+        const Handle out(InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const Handle err(InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const Handle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+
+        std::wstring command = Quote(ToolPath());
+        for (const std::wstring& argument : arguments)
+            command += L" " + Quote(argument);
+
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in.get();
+        startup.hStdOutput = out.get();
+        startup.hStdError = err.get();
+        PROCESS_INFORMATION process{};
+        run.started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                     directory.c_str(), &startup, &process) != 0;
+        if (run.started) {
+            // A hung tool fails the test instead of holding it.
+            if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+                TerminateProcess(process.hProcess, 0xDEAD);
+                WaitForSingleObject(process.hProcess, INFINITE);
+            }
+            GetExitCodeProcess(process.hProcess, &run.exit_code);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    run.out = ReadFile(out_path);
+    run.err = ReadFile(err_path);
+    DeleteFileW(out_path.c_str());
+    DeleteFileW(err_path.c_str());
+    return run;
+}
+
+} // namespace rendertest
