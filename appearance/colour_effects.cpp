@@ -12,7 +12,9 @@ namespace {
 constexpr COLORREF kNearWhite = RGB(250, 250, 250);
 constexpr int kNearWhiteLevel = 250;
 
-int Blend(int channel, int percent) { return ((channel - kNearWhiteLevel) * percent + 25000) / 100; }
+int Blend(int channel, int percent) {
+    return ((channel - kNearWhiteLevel) * percent + 25000) / 100;
+}
 
 } // namespace
 
@@ -46,8 +48,7 @@ bool PreviewRenderer::IsPatternEffect() {
     return GetProperty(vocab::kPatternEffects) == vocab::kBackgroundOnly;
 }
 
-void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document,
-                                  COLORREF colour) {
+void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document, COLORREF colour) {
     if (dc == nullptr)
         return;
     const HDC memoryDc = MemoryDc();

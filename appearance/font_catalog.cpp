@@ -1,6 +1,5 @@
 #include "appearance/font_catalog.h"
 
-
 namespace pvw {
 
 FontCatalog::FontCatalog(std::vector<FontCatalogEntry> entries, BYTE screenCharset)

@@ -51,9 +51,10 @@ LOGFONTW PreviewRenderer::BuildLogFont(const RECT& page, const SIZE& document,
     FontCatalog catalog;
     catalog.Build();
 
-    const std::wstring face = !font.empty()                               ? font
-                              : GetUserDefaultUILanguage() == kJapanese ? vocab::kJapaneseDefaultFace
-                                                                          : vocab::kDefaultFace;
+    const std::wstring face = !font.empty() ? font
+                              : GetUserDefaultUILanguage() == kJapanese
+                                  ? vocab::kJapaneseDefaultFace
+                                  : vocab::kDefaultFace;
     const std::size_t units = face.size() < kFaceUnits ? face.size() : kFaceUnits;
     face.copy(logFont.lfFaceName, units);
     logFont.lfFaceName[units] = L'\0';

@@ -59,6 +59,8 @@ bool DrawGlyphRun(HDC dc, int x, int y, const std::wstring& text) {
     return GlyphRun(dc, text).Draw(dc, x, y);
 }
 
-SIZE MeasureGlyphRun(HDC dc, const std::wstring& text) { return GlyphRun(dc, text).Measure(dc); }
+SIZE MeasureGlyphRun(HDC dc, const std::wstring& text) {
+    return GlyphRun(dc, text).Measure(dc);
+}
 
 } // namespace pvw

@@ -9,7 +9,9 @@ namespace pvw {
 
 namespace {
 
-bool Fits(long long value) { return value >= LONG_MIN && value <= LONG_MAX; }
+bool Fits(long long value) {
+    return value >= LONG_MIN && value <= LONG_MAX;
+}
 
 bool TryCeil(double value, LONG& out) {
     const double rounded = std::ceil(value);
@@ -26,7 +28,6 @@ bool TryTrunc(double value, long long& out) {
     return true;
 }
 
-
 LONG Clamp(long long value) {
     return static_cast<LONG>(value < LONG_MIN ? LONG_MIN : value > LONG_MAX ? LONG_MAX : value);
 }
@@ -38,7 +39,6 @@ LONG TruncateClamped(double value) {
         return LONG_MAX;
     return static_cast<LONG>(value);
 }
-
 
 } // namespace
 
@@ -85,8 +85,10 @@ std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, con
 POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta) {
     const double W = extent.cx, H = extent.cy;
     LONG wx, wy, hx, hy;
-    if (!TryCeil(std::fabs(W * std::cos(theta)), wx) || !TryCeil(std::fabs(W * std::sin(theta)), wy) ||
-        !TryCeil(std::fabs(H * std::sin(theta)), hx) || !TryCeil(std::fabs(H * std::cos(theta)), hy))
+    if (!TryCeil(std::fabs(W * std::cos(theta)), wx) ||
+        !TryCeil(std::fabs(W * std::sin(theta)), wy) ||
+        !TryCeil(std::fabs(H * std::sin(theta)), hx) ||
+        !TryCeil(std::fabs(H * std::cos(theta)), hy))
         return POINT{0, 0};
     const long long m = (static_cast<long long>(wy) + hy) / 2;
     long long x = 0, y = 0;

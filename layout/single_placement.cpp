@@ -6,7 +6,9 @@
 
 namespace pvw {
 
-double PreviewRenderer::DegreesToRadians(int degrees) { return degrees * 3.141592653589793 / 180.0; }
+double PreviewRenderer::DegreesToRadians(int degrees) {
+    return degrees * 3.141592653589793 / 180.0;
+}
 
 POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const std::wstring& text,
                                          int angle) {

@@ -22,7 +22,9 @@ int PVW_CALL PVW_PaintImage(PVW_OBJECT object, const PropertyNode* list, HDC tar
     return pvw::PaintImage(FromHandle(object), list, target);
 }
 
-void PVW_CALL PVW_ReleaseObject(PVW_OBJECT object) { pvw::ReleaseObject(FromHandle(object)); }
+void PVW_CALL PVW_ReleaseObject(PVW_OBJECT object) {
+    pvw::ReleaseObject(FromHandle(object));
+}
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {

@@ -69,11 +69,13 @@ bool IsProcessorFault(DWORD code) noexcept {
     }
 }
 
-bool IsError(DWORD code) noexcept { return (code & 0xC0000000u) == 0xC0000000u; }
+bool IsError(DWORD code) noexcept {
+    return (code & 0xC0000000u) == 0xC0000000u;
+}
 
 // Last resort: an error that no inner handler took.
-extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledInScope(EXCEPTION_RECORD* record,
-                                                              void* frame, CONTEXT*, void*) {
+extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledInScope(EXCEPTION_RECORD* record, void* frame,
+                                                            CONTEXT*, void*) {
     if ((record->ExceptionFlags & kUnwindFlags) != 0 || !IsError(record->ExceptionCode))
         return ExceptionContinueSearch;
     longjmp(static_cast<FaultScope*>(frame)->entry, 1);
@@ -91,7 +93,9 @@ extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledInScope(EXCEPTION_RECORD* re
 
 } // namespace
 
-extern "C" DWORD PvwPendingResumeAddress() { return CurrentScope()->resumeAddress; }
+extern "C" DWORD PvwPendingResumeAddress() {
+    return CurrentScope()->resumeAddress;
+}
 
 extern "C" [[noreturn]] void PvwThrowPendingFault() {
     FaultScope* scope = CurrentScope();

@@ -20,9 +20,9 @@ structured_exception::structured_exception(const EXCEPTION_RECORD& record)
 void TranslateStructuredException(unsigned code, EXCEPTION_POINTERS* pointers) {
     EXCEPTION_RECORD fallback{};
     fallback.ExceptionCode = code;
-    const EXCEPTION_RECORD& record =
-        pointers != nullptr && pointers->ExceptionRecord != nullptr ? *pointers->ExceptionRecord
-                                                                    : fallback;
+    const EXCEPTION_RECORD& record = pointers != nullptr && pointers->ExceptionRecord != nullptr
+                                         ? *pointers->ExceptionRecord
+                                         : fallback;
     switch (code) {
     case EXCEPTION_ACCESS_VIOLATION:
         throw access_violation(record);

@@ -23,12 +23,9 @@ const SampleTextTable kSampleTexts = {
 };
 
 const KeyTable kHostKeys = {
-    {kHostText, kText},
-    {kHostSize, kSize},
-    {kHostPosition, kPosition},
-    {kHostRepeat, kRepeat},
-    {kHostLineSpace, kLineSpace},
-    {kHostPatternEffects, kPatternEffects},
+    {kHostText, kText},           {kHostSize, kSize},
+    {kHostPosition, kPosition},   {kHostRepeat, kRepeat},
+    {kHostLineSpace, kLineSpace}, {kHostPatternEffects, kPatternEffects},
     {kHostTextType, kTextType},
 };
 

@@ -112,7 +112,8 @@ inline constexpr wchar_t kSampleJobAndTime[] = L"jobname YYYY/MM/DD hh:mm";
 inline constexpr wchar_t kSampleUserJobAndTime[] = L"username jobname YYYY/MM/DD hh:mm";
 
 // Default faces: the Japanese UI face, and every other language's.
-inline constexpr wchar_t kJapaneseDefaultFace[] = L"\xFF2D\xFF33\x0020\xFF30\x30B4\x30B7\x30C3\x30AF";
+inline constexpr wchar_t kJapaneseDefaultFace[] =
+    L"\xFF2D\xFF33\x0020\xFF30\x30B4\x30B7\x30C3\x30AF";
 inline constexpr wchar_t kDefaultFace[] = L"Arial";
 
 // "color" word -> 0xRRGGBB (red in the high byte; not a COLORREF).

@@ -12,7 +12,9 @@ PreviewRenderer::~PreviewRenderer() {
         DeleteObject(bitmap_);
 }
 
-bool PreviewRenderer::Initialize() { return true; }
+bool PreviewRenderer::Initialize() {
+    return true;
+}
 
 void PreviewRenderer::SetProperties(const PropertyMap& settings) {
     if (&settings != &settings_)

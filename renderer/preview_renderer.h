@@ -31,8 +31,8 @@ public:
                                     const std::wstring& text, int angle);
     virtual POINT GetRepeatOrigin(const RECT& page, const SIZE& document, const std::wstring& text,
                                   int angle);
-    virtual POINT GetRepeatAdvance(const RECT& page, const SIZE& document,
-                                   const std::wstring& text, int angle);
+    virtual POINT GetRepeatAdvance(const RECT& page, const SIZE& document, const std::wstring& text,
+                                   int angle);
     virtual COLORREF GetTextColor();
     virtual std::wstring GetProperty(const std::wstring& key);
     virtual BOOL DrawSingleOutlined(HDC dc, const std::wstring& text, int angle, const RECT& page,

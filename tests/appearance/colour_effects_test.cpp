@@ -12,18 +12,28 @@ struct ColourCase {
 
 TEST(GetTextColor, BlendsEveryColourAndDensityTowardNearWhite) {
     const ColourCase cases[] = {
-        {L"black", L"verylight", RGB(200, 200, 200)}, {L"black", L"light", RGB(150, 150, 150)},
-        {L"black", L"middle", RGB(100, 100, 100)},    {L"black", L"dark", RGB(50, 50, 50)},
-        {L"black", L"verydark", RGB(1, 1, 1)},        {L"cyan", L"verylight", RGB(200, 250, 250)},
-        {L"cyan", L"light", RGB(150, 251, 251)},      {L"cyan", L"middle", RGB(100, 252, 252)},
-        {L"cyan", L"dark", RGB(50, 253, 253)},        {L"cyan", L"verydark", RGB(0, 254, 254)},
-        {L"magenta", L"verylight", RGB(250, 200, 250)}, {L"magenta", L"light", RGB(251, 150, 251)},
-        {L"magenta", L"middle", RGB(252, 100, 252)},  {L"magenta", L"dark", RGB(253, 50, 253)},
+        {L"black", L"verylight", RGB(200, 200, 200)},
+        {L"black", L"light", RGB(150, 150, 150)},
+        {L"black", L"middle", RGB(100, 100, 100)},
+        {L"black", L"dark", RGB(50, 50, 50)},
+        {L"black", L"verydark", RGB(1, 1, 1)},
+        {L"cyan", L"verylight", RGB(200, 250, 250)},
+        {L"cyan", L"light", RGB(150, 251, 251)},
+        {L"cyan", L"middle", RGB(100, 252, 252)},
+        {L"cyan", L"dark", RGB(50, 253, 253)},
+        {L"cyan", L"verydark", RGB(0, 254, 254)},
+        {L"magenta", L"verylight", RGB(250, 200, 250)},
+        {L"magenta", L"light", RGB(251, 150, 251)},
+        {L"magenta", L"middle", RGB(252, 100, 252)},
+        {L"magenta", L"dark", RGB(253, 50, 253)},
         {L"magenta", L"verydark", RGB(254, 0, 254)},
         // Defaults apply only to an empty setting; an unknown word is black.
-        {L"", L"", RGB(1, 1, 1)},                     {L"cyan", L"", RGB(0, 254, 254)},
-        {L"", L"middle", RGB(100, 100, 100)},         {L"Black", L"middle", RGB(0, 0, 0)},
-        {L"red", L"verydark", RGB(0, 0, 0)},          {L"cyan", L"Dark", RGB(0, 0, 0)},
+        {L"", L"", RGB(1, 1, 1)},
+        {L"cyan", L"", RGB(0, 254, 254)},
+        {L"", L"middle", RGB(100, 100, 100)},
+        {L"Black", L"middle", RGB(0, 0, 0)},
+        {L"red", L"verydark", RGB(0, 0, 0)},
+        {L"cyan", L"Dark", RGB(0, 0, 0)},
         {L"cyan ", L"dark", RGB(0, 0, 0)},
     };
     TestRenderer renderer;

@@ -20,8 +20,9 @@ bool JapaneseRun() {
 class BuildLogFont : public testing::Test {
 protected:
     void SetUp() override { renderer.PaintOnce(); }
-    LOGFONTW Build(int pageHeight, int documentHeight, int size, const std::wstring& font = L"Arial",
-                   const std::wstring& style = L"", int angle = 0) {
+    LOGFONTW Build(int pageHeight, int documentHeight, int size,
+                   const std::wstring& font = L"Arial", const std::wstring& style = L"",
+                   int angle = 0) {
         const RECT page{10, 10, 200, 10 + pageHeight};
         const SIZE document{827, documentHeight};
         return renderer.BuildLogFont(page, document, font, style, size, angle);
@@ -34,10 +35,16 @@ TEST_F(BuildLogFont, HeightIsThePaperSizeScaledToThePageAndTruncated) {
         int size, pageHeight, documentHeight, height;
     };
     const Case cases[] = {
-        {48, 400, 1169, -22}, {36, 561, 1169, -23}, {0, 400, 1169, -1},  {1, 100, 1169, -1},
-        {-48, 400, 1169, 22}, {24, 530, 1169, -15}, {12, 300, 1100, -4},
+        {48, 400, 1169, -22},
+        {36, 561, 1169, -23},
+        {0, 400, 1169, -1},
+        {1, 100, 1169, -1},
+        {-48, 400, 1169, 22},
+        {24, 530, 1169, -15},
+        {12, 300, 1100, -4},
         // Beyond int, or no number at all, counts as no size.
-        {2000000000, 1000, 1, -1}, {24, 400, 0, -1},
+        {2000000000, 1000, 1, -1},
+        {24, 400, 0, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Build(c.pageHeight, c.documentHeight, c.size).lfHeight, c.height) << c.size;
@@ -49,7 +56,7 @@ TEST_F(BuildLogFont, StyleWordsSetWeightAndItalic) {
         LONG weight;
         BYTE italic;
     };
-    const Case cases[] = {{L"regular", 400, 0}, {L"bold", 700, 0},   {L"italic", 400, 1},
+    const Case cases[] = {{L"regular", 400, 0},    {L"bold", 700, 0}, {L"italic", 400, 1},
                           {L"bolditalic", 700, 1}, {L"Bold", 400, 0}, {L"", 400, 0},
                           {L"bold ", 400, 0}};
     for (const Case& c : cases) {
@@ -70,8 +77,10 @@ TEST_F(BuildLogFont, EscapementIsTheAngleInTenths) {
 TEST_F(BuildLogFont, FaceIsCopiedLiterallyAndCutTo31Units) {
     const std::wstring longName(40, L'x');
     EXPECT_EQ(std::wstring(Build(400, 1169, 24, longName).lfFaceName), longName.substr(0, 31));
-    EXPECT_EQ(std::wstring(Build(400, 1169, 24, L"100% %s %n Face").lfFaceName), L"100% %s %n Face");
-    EXPECT_EQ(std::wstring(Build(400, 1169, 24, L"Liberation Serif").lfFaceName), L"Liberation Serif");
+    EXPECT_EQ(std::wstring(Build(400, 1169, 24, L"100% %s %n Face").lfFaceName),
+              L"100% %s %n Face");
+    EXPECT_EQ(std::wstring(Build(400, 1169, 24, L"Liberation Serif").lfFaceName),
+              L"Liberation Serif");
 }
 
 TEST_F(BuildLogFont, AnEmptyFaceIsTheDefaultOfTheInterfaceLanguage) {
@@ -92,7 +101,8 @@ TEST_F(BuildLogFont, AnInstalledFaceGetsACharsetItIsListedWith) {
     const LOGFONTW font = Build(400, 1169, 24, L"Liberation Sans");
     bool listed = false;
     for (const FontCatalogEntry& entry : catalog.entries())
-        listed = listed || (entry.fullName == L"Liberation Sans" && entry.charSet == font.lfCharSet);
+        listed =
+            listed || (entry.fullName == L"Liberation Sans" && entry.charSet == font.lfCharSet);
     EXPECT_TRUE(listed);
     EXPECT_EQ(Build(400, 1169, 24, L"liberation sans").lfCharSet, ANSI_CHARSET);
     EXPECT_EQ(Build(400, 1169, 24, L"No Such Face").lfCharSet, ANSI_CHARSET);

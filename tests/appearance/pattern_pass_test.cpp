@@ -53,8 +53,11 @@ struct LayoutProbe : TestRenderer {
 
 TEST(DrawPattern, ChoosesTheLayoutByTheRepeatWord) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"repeat", L"repeat"}, {L"repeatandrotatecarriagereturn", L"rotated"},
-        {L"Repeat", L"single"}, {L"off", L"single"}, {L"", L"single"}};
+        {L"repeat", L"repeat"},
+        {L"repeatandrotatecarriagereturn", L"rotated"},
+        {L"Repeat", L"single"},
+        {L"off", L"single"},
+        {L"", L"single"}};
     LayoutProbe renderer;
     renderer.PaintOnce();
     for (const auto& [word, layout] : cases) {

@@ -67,8 +67,8 @@ TEST_F(DllBoundary, AnEmptyKeyOrUnknownKeysStillPaint) {
 TEST_F(DllBoundary, TheFirstNodeOfAKeyWins) {
     PreviewObject object(library);
     DibCanvas first(200, 150), reference(200, 150);
-    PropertyList twice{{L"documentsize_x", L"2100"},  {L"documentsize_y", L"2970"},
-                       {L"documentsize_y", L"1000"}};
+    PropertyList twice{
+        {L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"documentsize_y", L"1000"}};
     PropertyList once{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
     ASSERT_EQ(library.paint(object.get(), twice.head(), first.dc()), 1);
     ASSERT_EQ(library.paint(object.get(), once.head(), reference.dc()), 1);
@@ -113,8 +113,10 @@ volatile int FaultingImage::divisor_ = 0;
 
 TEST_F(DllBoundary, FaultsInAnObjectsPaintAreContainedAndTheNextPaintIsRight) {
     DibCanvas expected(200, 150);
-    PropertyList a4{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                    {L"text", L"Secret"}, {L"size", L"60"}};
+    PropertyList a4{{L"documentsize_x", L"2100"},
+                    {L"documentsize_y", L"2970"},
+                    {L"text", L"Secret"},
+                    {L"size", L"60"}};
     {
         PreviewObject fresh(library);
         ASSERT_EQ(library.paint(fresh.get(), a4.head(), expected.dc()), 1);

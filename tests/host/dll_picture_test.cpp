@@ -15,7 +15,9 @@ using pvwhost::PluginLibrary;
 using pvwhost::PreviewObject;
 using pvwhost::PropertyList;
 
-std::wstring Number(int value) { return std::to_wstring(value); }
+std::wstring Number(int value) {
+    return std::to_wstring(value);
+}
 
 const wchar_t* LayoutWord(Layout layout) {
     switch (layout) {
@@ -49,8 +51,9 @@ void AddScene(PropertyList& list, const ReferenceScene& scene) {
 class DllPicture : public testing::Test {
 protected:
     // Paints through the plug-in: scene settings plus any extra settings given first.
-    std::vector<std::uint32_t> Paint(const ReferenceScene& scene, int width, int height,
-                                     const std::vector<std::pair<std::wstring, std::wstring>>& extra = {}) {
+    std::vector<std::uint32_t>
+    Paint(const ReferenceScene& scene, int width, int height,
+          const std::vector<std::pair<std::wstring, std::wstring>>& extra = {}) {
         PropertyList list;
         for (const auto& [key, value] : extra)
             list.Add(key, value);
@@ -163,7 +166,8 @@ TEST_F(DllPicture, SevenPositionsAtAngleZeroAndTwoTurned) {
     for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
                                     L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
         scene.position = position;
-        SCOPED_TRACE(testing::Message() << "position " << std::string(position, position + wcslen(position)));
+        SCOPED_TRACE(testing::Message()
+                     << "position " << std::string(position, position + wcslen(position)));
         ExpectLikeReference(scene, 320, 440);
     }
     scene.angle = 45;
@@ -193,8 +197,8 @@ TEST_F(DllPicture, SampleTextsDrawLikeTheLiteralText) {
     const auto expected = Paint(literal, 320, 440);
     ReferenceScene sample = literal;
     sample.text = L"ignored";
-    const auto painted =
-        Paint(sample, 320, 440, {{L"cc_copyguard_texttype", L"loginnameandprintjobnameandprintjobtime"}});
+    const auto painted = Paint(
+        sample, 320, 440, {{L"cc_copyguard_texttype", L"loginnameandprintjobnameandprintjobtime"}});
     EXPECT_TRUE(painted == expected);
     EXPECT_TRUE(expected == Reference(literal, 320, 440));
 }
@@ -209,7 +213,8 @@ TEST_F(DllPicture, CheckerboardIsInPhaseWithThePageCorner) {
     EXPECT_EQ(At(pixels, 200, page.left, page.top + 5), kFrame); // the frame stays
     for (int y = page.top + 1; y < page.bottom - 1; ++y)
         for (int x = page.left + 1; x < page.right - 1; ++x)
-            ASSERT_EQ(At(pixels, 200, x, y), ((x - page.left) + (y - page.top)) % 2 == 0 ? colour : kPaper)
+            ASSERT_EQ(At(pixels, 200, x, y),
+                      ((x - page.left) + (y - page.top)) % 2 == 0 ? colour : kPaper)
                 << x << "," << y;
     EXPECT_TRUE(pixels == Reference(scene, 200, 150));
 }
@@ -242,7 +247,8 @@ TEST_F(DllPicture, PatternOfAHugeDocumentStillShows) {
     int checked = 0;
     for (int y = page.top + 1; y < page.bottom - 1; ++y)
         for (int x = page.left + 1; x < page.right - 1; ++x, ++checked)
-            ASSERT_EQ(At(pixels, 320, x, y), ((x - page.left) + (y - page.top)) % 2 == 0 ? kFrame : kPaper);
+            ASSERT_EQ(At(pixels, 320, x, y),
+                      ((x - page.left) + (y - page.top)) % 2 == 0 ? kFrame : kPaper);
     EXPECT_GT(checked, 50000);
 }
 
@@ -270,13 +276,20 @@ struct TilingCase {
 
 TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
     const TilingCase cases[] = {
-        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},   {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 90, 18, 0, L"COPY"},           {Layout::Repeat, -90, 18, 6, L"COPY"},
-        {Layout::Repeat, 180, 24, 12, L"Secret"},       {Layout::Repeat, -45, 12, 30, L"Internal use"},
-        {Layout::Repeat, 135, 30, 3, L"Void"},          {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"}, {Layout::Rotated, 180, 20, 4, L"Secret"},
-        {Layout::Rotated, -179, 20, 4, L"Secret"},      {Layout::Rotated, 90, 16, 8, L"Copy"},
-        {Layout::Repeat, 30, 4, 0, L"tiny"},            {Layout::Rotated, 60, 3, 0, L"i"},
+        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Repeat, 90, 18, 0, L"COPY"},
+        {Layout::Repeat, -90, 18, 6, L"COPY"},
+        {Layout::Repeat, 180, 24, 12, L"Secret"},
+        {Layout::Repeat, -45, 12, 30, L"Internal use"},
+        {Layout::Repeat, 135, 30, 3, L"Void"},
+        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Rotated, 180, 20, 4, L"Secret"},
+        {Layout::Rotated, -179, 20, 4, L"Secret"},
+        {Layout::Rotated, 90, 16, 8, L"Copy"},
+        {Layout::Repeat, 30, 4, 0, L"tiny"},
+        {Layout::Rotated, 60, 3, 0, L"i"},
     };
     for (const TilingCase& c : cases) {
         ReferenceScene scene;

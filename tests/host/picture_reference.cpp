@@ -247,7 +247,8 @@ void PaintReference(const ReferenceScene& scene, pvwhost::DibCanvas& canvas) {
         const POINT at = Single(page, shaped.extent, scene.position, t);
         Draw(dc, shaped, at.x, at.y);
     } else if (!scene.text.empty() && shaped.extent.cx > 0) {
-        const Steps s = RepeatSteps(dc, page, document, shaped.extent, scene.angle, scene.lineSpace);
+        const Steps s =
+            RepeatSteps(dc, page, document, shaped.extent, scene.angle, scene.lineSpace);
         const int W = shaped.extent.cx, H = shaped.extent.cy;
         const int feed = scene.layout == Layout::Rotated ? 2 * s.lineFeed.y : s.lineFeed.y;
         POINT start = s.origin;

@@ -70,7 +70,8 @@ TEST_F(GlyphRuns, GlyphCountsComeFromShaping) {
     EXPECT_EQ(pvw::GetGlyphIndices(canvas.dc(), L"abc", 3, glyphs), 3);
     EXPECT_NE(glyphs[0], glyphs[1]);
     // Several code units may make fewer glyphs; never more than the text's length.
-    const std::wstring pair = L"a\xD83D\xDE00" L"b";
+    const std::wstring pair = L"a\xD83D\xDE00"
+                              L"b";
     const int count = pvw::GetGlyphIndices(canvas.dc(), pair.data(), 4, glyphs);
     EXPECT_GE(count, 1);
     EXPECT_LE(count, 4);

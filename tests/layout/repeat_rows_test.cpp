@@ -14,7 +14,9 @@ const RECT kPage{10, 10, 210, 310};
 const SIZE kDocument{850, 1100};
 const SIZE kText{80, 20};
 
-double Radians(int degrees) { return TestRenderer().DegreesToRadians(degrees); }
+double Radians(int degrees) {
+    return TestRenderer().DegreesToRadians(degrees);
+}
 
 std::vector<POINT> Walk(const LatticeWalk& walk) {
     std::vector<POINT> copies;
@@ -120,8 +122,8 @@ TEST(RepeatGeometry, OriginByAngleRange) {
 }
 
 TEST(RepeatGeometry, AdvanceFollowsTheBaselineWithANonNegativeX) {
-    const int cases[][3] = {{30, 81, -47}, {-30, 81, 47}, {150, 81, 47}, {-150, 81, -47},
-                            {270, 1, 93}};
+    const int cases[][3] = {
+        {30, 81, -47}, {-30, 81, 47}, {150, 81, 47}, {-150, 81, -47}, {270, 1, 93}};
     for (const auto& c : cases) {
         const POINT advance = RepeatAdvance(kText, 13, c[0], Radians(c[0]));
         EXPECT_EQ(advance.x, c[1]) << c[0];

@@ -16,9 +16,9 @@ TEST(SinglePosition, SevenPlacesAtAngleZero) {
         POINT at;
     };
     const Case cases[] = {
-        {L"center", {70, 150}},       {L"topleft", {10, 10}},       {L"centertop", {70, 10}},
-        {L"topright", {130, 10}},     {L"bottomleft", {10, 290}},   {L"centerbottom", {70, 290}},
-        {L"bottomright", {130, 290}}, {L"", {70, 150}},             {L"middle", {70, 150}},
+        {L"center", {70, 150}},       {L"topleft", {10, 10}},     {L"centertop", {70, 10}},
+        {L"topright", {130, 10}},     {L"bottomleft", {10, 290}}, {L"centerbottom", {70, 290}},
+        {L"bottomright", {130, 290}}, {L"", {70, 150}},           {L"middle", {70, 150}},
         {L"Center", {70, 150}},       {L"TopLeft", {70, 150}},
     };
     for (const Case& c : cases) {

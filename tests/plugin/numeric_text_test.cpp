@@ -12,7 +12,9 @@ using pvw::FormatInteger;
 using pvw::GetDecimalSeparator;
 using pvw::ParseScaledNumber;
 
-TEST(DecimalSeparator, IsTheLocalesOwn) { EXPECT_EQ(GetDecimalSeparator(), ExpectedSeparator()); }
+TEST(DecimalSeparator, IsTheLocalesOwn) {
+    EXPECT_EQ(GetDecimalSeparator(), ExpectedSeparator());
+}
 
 struct ParseCase {
     const wchar_t* text;
@@ -21,13 +23,30 @@ struct ParseCase {
 
 TEST(ParseScaledNumber, AnySeparator) {
     const ParseCase cases[] = {
-        {L"12.5", 13},           {L"-12.5", -13},          {L"3.5", 4},           {L"-3.5", -4},
-        {L"2.4", 2},             {L"", 0},                 {L"abc", 0},           {L"45x", 45},
-        {L" 7", 7},              {L"1e2", 100},            {L"+8", 8},            {L"0", 0},
-        {L"-0", 0},              {L"99999999999", INT_MIN}, {L"-99999999999", INT_MIN},
-        {L"1e308", INT_MIN},     {L"-1e308", INT_MIN},     {L"2147483647", INT_MAX},
-        {L"2147483647.4", INT_MAX}, {L"2147483647.5", INT_MIN}, {L"-2147483648", INT_MIN},
-        {L"-2147483647.5", INT_MIN}, {L"0.49999", 0},       {L"-0.5", -1},
+        {L"12.5", 13},
+        {L"-12.5", -13},
+        {L"3.5", 4},
+        {L"-3.5", -4},
+        {L"2.4", 2},
+        {L"", 0},
+        {L"abc", 0},
+        {L"45x", 45},
+        {L" 7", 7},
+        {L"1e2", 100},
+        {L"+8", 8},
+        {L"0", 0},
+        {L"-0", 0},
+        {L"99999999999", INT_MIN},
+        {L"-99999999999", INT_MIN},
+        {L"1e308", INT_MIN},
+        {L"-1e308", INT_MIN},
+        {L"2147483647", INT_MAX},
+        {L"2147483647.4", INT_MAX},
+        {L"2147483647.5", INT_MIN},
+        {L"-2147483648", INT_MIN},
+        {L"-2147483647.5", INT_MIN},
+        {L"0.49999", 0},
+        {L"-0.5", -1},
     };
     for (const ParseCase& c : cases)
         EXPECT_EQ(ParseScaledNumber(c.text, 0), c.expected) << c.text;
@@ -51,7 +70,7 @@ TEST(ParseScaledNumber, ScalesByPowersOfTen) {
 
 TEST(ParseScaledNumber, HonoursTheLocaleSeparator) {
     if (ExpectedSeparator() == L',') {
-        const ParseCase cases[] = {{L"12,5", 13}, {L"-12,5", -13}, {L"3,5", 4}, {L"-3,5", -4},
+        const ParseCase cases[] = {{L"12,5", 13}, {L"-12,5", -13}, {L"3,5", 4},  {L"-3,5", -4},
                                    {L"2,4", 2},   {L"1.234,5", 1}, {L"12.5", 13}};
         for (const ParseCase& c : cases)
             EXPECT_EQ(ParseScaledNumber(c.text, 0), c.expected) << c.text;
@@ -70,10 +89,14 @@ struct FormatCase {
 
 TEST(FormatInteger, WritesWithTheLocaleSeparator) {
     const FormatCase cases[] = {
-        {-90, 0, L"-90", L"-90"},         {270, 0, L"270", L"270"},
-        {-179, 0, L"-179", L"-179"},      {0, 0, L"0", L"0"},
-        {1234, 2, L"12.34", L"12,34"},    {-5, 1, L"-0.5", L"-0,5"},
-        {7, 3, L"0.007", L"0,007"},       {5, 2, L"0.05", L"0,05"},
+        {-90, 0, L"-90", L"-90"},
+        {270, 0, L"270", L"270"},
+        {-179, 0, L"-179", L"-179"},
+        {0, 0, L"0", L"0"},
+        {1234, 2, L"12.34", L"12,34"},
+        {-5, 1, L"-0.5", L"-0,5"},
+        {7, 3, L"0.007", L"0,007"},
+        {5, 2, L"0.05", L"0,05"},
         {INT_MIN, 0, L"-2147483648", L"-2147483648"},
     };
     const bool comma = ExpectedSeparator() == L',';

@@ -25,8 +25,8 @@ struct AngleCase {
 };
 
 TEST(HostAngle, AnySeparator) {
-    const AngleCase cases[] = {{L"45", L"45"},   {L"0", L"0"},      {L"180", L"180"},
-                               {L"181", L"-179"}, {L"270", L"-90"}, {L"359", L"-1"},
+    const AngleCase cases[] = {{L"45", L"45"},    {L"0", L"0"},      {L"180", L"180"},
+                               {L"181", L"-179"}, {L"270", L"-90"},  {L"359", L"-1"},
                                {L"360", nullptr}, {L"400", nullptr}, {L"-10", nullptr},
                                {L"abc", L"abc"},  {L"", L""}};
     for (const AngleCase& c : cases) {
@@ -62,16 +62,12 @@ TEST(HostKeys, AreRenamedAndEverythingElsePassesUnchanged) {
                               {L"color", L"cyan"},
                               {L"unknown_key", L"kept"},
                               {L"CC_COPYGUARD_TEXT", L"not a host key"}};
-    const PropertyMap expected = {{L"text", L"Secret"},
-                                  {L"size", L"24"},
-                                  {L"position", L"topleft"},
-                                  {L"repeat", L"repeat"},
-                                  {L"linespace", L"12"},
-                                  {L"patterneffects", L"backgroundonly"},
-                                  {L"texttype", L"loginname"},
-                                  {L"color", L"cyan"},
-                                  {L"unknown_key", L"kept"},
-                                  {L"CC_COPYGUARD_TEXT", L"not a host key"}};
+    const PropertyMap expected = {
+        {L"text", L"Secret"},        {L"size", L"24"},
+        {L"position", L"topleft"},   {L"repeat", L"repeat"},
+        {L"linespace", L"12"},       {L"patterneffects", L"backgroundonly"},
+        {L"texttype", L"loginname"}, {L"color", L"cyan"},
+        {L"unknown_key", L"kept"},   {L"CC_COPYGUARD_TEXT", L"not a host key"}};
     EXPECT_EQ(TranslateHostProperties(host), expected);
 }
 

@@ -19,7 +19,7 @@ TEST(CodeUnitOrder, ComparesUnsignedCodeUnitsAndPutsPrefixesFirst) {
     EXPECT_TRUE(less(L"Text", L"text")); // case-sensitive: capitals sort first
     EXPECT_TRUE(less(L"size", L"size_x"));
     EXPECT_FALSE(less(L"size_x", L"size"));
-    EXPECT_TRUE(less(L"z", L"\xFFFF"));   // 0xFFFF is the largest unit, not negative
+    EXPECT_TRUE(less(L"z", L"\xFFFF")); // 0xFFFF is the largest unit, not negative
     EXPECT_TRUE(less(L"\xD800", L"\xE000"));
     EXPECT_FALSE(less(L"same", L"same"));
 }

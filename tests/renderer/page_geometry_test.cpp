@@ -11,8 +11,15 @@ bool operator==(const RECT& a, const RECT& b) {
 }
 
 TEST(ToHundredthsOfInch, RoundsHalfAwayFromZero) {
-    const int cases[][2] = {{2100, 827}, {2970, 1169}, {1, 0}, {-5, -2}, {0, 0}, {127, 50},
-                            {-127, -50}, {2147483647, 845466003}, {-2147483647, -845466003}};
+    const int cases[][2] = {{2100, 827},
+                            {2970, 1169},
+                            {1, 0},
+                            {-5, -2},
+                            {0, 0},
+                            {127, 50},
+                            {-127, -50},
+                            {2147483647, 845466003},
+                            {-2147483647, -845466003}};
     for (const auto& c : cases)
         EXPECT_EQ(pvw::ToHundredthsOfInch(c[0]), c[1]) << c[0];
 }
@@ -55,11 +62,17 @@ struct DocumentCase {
 TEST(GetDocumentSize, ConvertsAndSwapsForLandscapeOnly) {
     const DocumentCase cases[] = {
         {{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}}, {827, 1169}},
-        {{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"orientation", L"landscape"}},
+        {{{L"documentsize_x", L"2100"},
+          {L"documentsize_y", L"2970"},
+          {L"orientation", L"landscape"}},
          {1169, 827}},
-        {{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"orientation", L"Landscape"}},
+        {{{L"documentsize_x", L"2100"},
+          {L"documentsize_y", L"2970"},
+          {L"orientation", L"Landscape"}},
          {827, 1169}},
-        {{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"orientation", L"portrait"}},
+        {{{L"documentsize_x", L"2100"},
+          {L"documentsize_y", L"2970"},
+          {L"orientation", L"portrait"}},
          {827, 1169}},
         {{{L"documentsize_x", L"2100"}, {L"orientation", L"landscape"}}, {0, 827}},
         {{{L"documentsize_x", L""}, {L"documentsize_y", L"abc"}}, {0, 0}},

@@ -9,7 +9,9 @@ namespace {
 using pvw::PropertyMap;
 using pvwhost::DibCanvas;
 
-HBITMAP SelectedBitmap(HDC dc) { return static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP)); }
+HBITMAP SelectedBitmap(HDC dc) {
+    return static_cast<HBITMAP>(GetCurrentObject(dc, OBJ_BITMAP));
+}
 
 SIZE BitmapSize(HBITMAP bitmap) {
     BITMAP description{};

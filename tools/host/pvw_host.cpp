@@ -26,8 +26,8 @@ PluginLibrary::PluginLibrary(const std::wstring& path, Resolve how)
         return reinterpret_cast<void*>(GetProcAddress(
             module_, how == Resolve::ByName ? name : MAKEINTRESOURCEA(static_cast<WORD>(ordinal))));
     };
-    create = reinterpret_cast<PFN_PVW_CreateObject>(
-        find("PVW_CreateObject", PVW_ORDINAL_CREATE_OBJECT));
+    create =
+        reinterpret_cast<PFN_PVW_CreateObject>(find("PVW_CreateObject", PVW_ORDINAL_CREATE_OBJECT));
     paint = reinterpret_cast<PFN_PVW_PaintImage>(find("PVW_PaintImage", PVW_ORDINAL_PAINT_IMAGE));
     release = reinterpret_cast<PFN_PVW_ReleaseObject>(
         find("PVW_ReleaseObject", PVW_ORDINAL_RELEASE_OBJECT));
@@ -98,7 +98,8 @@ void DibCanvas::Fill(COLORREF colour) {
     if (bits_ == nullptr)
         return;
     GdiFlush();
-    const std::uint32_t p = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    const std::uint32_t p =
+        (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     for (std::size_t i = 0, n = static_cast<std::size_t>(width_) * height_; i < n; ++i)
         bits_[i] = p;
 }
@@ -166,7 +167,8 @@ bool WritePng(const std::wstring& path, const DibCanvas& canvas, std::string* re
 std::wstring FromUtf8(const std::string& text) {
     if (text.empty())
         return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
     return out;
@@ -175,8 +177,8 @@ std::wstring FromUtf8(const std::string& text) {
 std::string ToUtf8(const std::wstring& text) {
     if (text.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                      0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
                         nullptr, nullptr);
