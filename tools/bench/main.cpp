@@ -1,0 +1,141 @@
+// pvw-bench: times PVW_PaintImage on a fixed set of previews against a floor drawn with
+// bare GDI calls. A measurement, not a test: it exits 0 whatever the figures, and 1 only
+// when the plug-in or the floor fails to paint.
+//   pvw-bench.exe [case ...]   (default: every case)
+#include "bench_cases.h"
+#include "floor_scene.h"
+#include "font_cost.h"
+#include "pvw_host.h"
+#include "timing.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace pvwbench;
+
+constexpr double kPaintBudgetMs = 3000;
+constexpr double kFloorBudgetMs = 1500;
+constexpr double kFontBudgetMs = 1500;
+
+std::size_t CountDifferences(const pvwhost::DibCanvas& a, const pvwhost::DibCanvas& b) {
+    const auto pa = a.Snapshot(), pb = b.Snapshot();
+    if (pa.size() != pb.size())
+        return pa.size() + pb.size();
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < pa.size(); ++i)
+        differ += pa[i] != pb[i];
+    return differ;
+}
+
+std::string Verdict(const BenchCase& c, double paintMs, double ratio) {
+    std::string verdict;
+    char part[64];
+    if (c.targetMs > 0) {
+        std::snprintf(part, sizeof part, "<=%g ms %s", c.targetMs,
+                      paintMs <= c.targetMs ? "PASS" : "MISS");
+        verdict += part;
+    }
+    if (c.targetRatio > 0) {
+        std::snprintf(part, sizeof part, "%s<=%gx %s", verdict.empty() ? "" : ", ", c.targetRatio,
+                      ratio <= c.targetRatio ? "PASS" : "MISS");
+        verdict += part;
+    }
+    return verdict.empty() ? "-" : verdict;
+}
+
+bool Wanted(const BenchCase& c, int argc, char** argv) {
+    if (argc < 2)
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], c.name) == 0)
+            return true;
+    return false;
+}
+
+// Paints one case with the plug-in and the floor, checks that both draw the same picture
+// and prints one line. False when either failed to paint.
+bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c) {
+    pvwhost::PropertyList settings;
+    for (const auto& [key, value] : HostSettings(c))
+        settings.Add(key, value);
+    pvwhost::PreviewObject object(library);
+    pvwhost::DibCanvas canvas(c.width, c.height), floorCanvas(c.width, c.height);
+    if (!object || !canvas.ok() || !floorCanvas.ok()) {
+        std::printf("%-10s error: no preview object or canvas\n", c.name);
+        return false;
+    }
+    const auto paint = [&] {
+        return library.paint(object.get(), settings.head(), canvas.dc()) == 1;
+    };
+    const FloorScene floor(c, floorCanvas.dc());
+    const auto drawFloor = [&] { return floor.ok() && floor.Draw(floorCanvas.dc()); };
+    // The first paints are untimed: they warm up and give the pictures to compare.
+    double firstPaintMs = 0, firstFloorMs = 0;
+    if (!TimeOnce(paint, firstPaintMs)) {
+        std::printf("%-10s error: PVW_PaintImage returned 0\n", c.name);
+        return false;
+    }
+    if (!TimeOnce(drawFloor, firstFloorMs)) {
+        std::printf("%-10s error: the floor failed to draw\n", c.name);
+        return false;
+    }
+    const std::size_t differ = CountDifferences(canvas, floorCanvas);
+
+    const Timing plugin = Measure(paint, kPaintBudgetMs, firstPaintMs);
+    const Timing bare = Measure(drawFloor, kFloorBudgetMs, firstFloorMs);
+    if (plugin.failed || bare.failed) {
+        std::printf("%-10s error: a timed paint failed (%s)\n", c.name,
+                    plugin.failed ? "plug-in" : "floor");
+        return false;
+    }
+    const double ratio = plugin.medianMs / bare.medianMs;
+    char picture[32];
+    if (differ == 0)
+        std::snprintf(picture, sizeof picture, "same");
+    else
+        std::snprintf(picture, sizeof picture, "%zu px differ", differ);
+    char text[24];
+    std::snprintf(text, sizeof text, "%ldx%ld", floor.extent().cx, floor.extent().cy);
+    std::printf("%-10s %4dx%-4d %-7s %8.3f %8.3f %8.3f %8.3f %6.2f %7zu %5d/%-4d %-13s %s\n",
+                c.name, c.width, c.height, text, plugin.minMs, plugin.medianMs, bare.minMs,
+                bare.medianMs, ratio, floor.copies(), plugin.repetitions, bare.repetitions, picture,
+                Verdict(c, plugin.medianMs, ratio).c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const pvwhost::PluginLibrary library;
+    if (!library.ok()) {
+        std::printf("pvw-bench: cannot load pvw.dll beside the program\n");
+        return 1;
+    }
+    const double started = NowMs();
+    std::printf("PVW_PaintImage against a bare-GDI floor (same picture: own compatible bitmap, "
+                "one BitBlt), ms per paint\n");
+    std::printf("%-10s %-9s %-7s %8s %8s %8s %8s %6s %7s %10s %-13s %s\n", "case", "preview",
+                "text", "pvw", "pvw", "floor", "floor", "ratio", "copies", "reps", "picture",
+                "targets");
+    std::printf("%-10s %-9s %-7s %8s %8s %8s %8s %6s %7s %10s %-13s\n", "", "", "WxH", "min",
+                "median", "min", "median", "", "(floor)", "pvw/floor", "vs floor");
+    bool ok = true;
+    for (const BenchCase& c : BenchCases())
+        if (Wanted(c, argc, argv))
+            ok = RunCase(library, c) && ok;
+
+    const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
+    std::printf(
+        "\nfont choice with the font catalogue (%zu TrueType face/charset rows), ms per call\n",
+        font.catalogueRows);
+    std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
+                font.coreMinMs, font.coreMedianMs);
+    std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
+                font.hostMinMs, font.hostMedianMs);
+    std::printf("\nwhole run %.1f s\n", (NowMs() - started) / 1000);
+    return ok ? 0 : 1;
+}
