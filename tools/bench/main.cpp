@@ -97,11 +97,13 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c) {
         std::snprintf(picture, sizeof picture, "same");
     else
         std::snprintf(picture, sizeof picture, "%zu px differ", differ);
+    char ratioText[16];
+    std::snprintf(ratioText, sizeof ratioText, ratio < 0.1 ? "%.4f" : "%.2f", ratio);
     char text[24];
     std::snprintf(text, sizeof text, "%ldx%ld", floor.extent().cx, floor.extent().cy);
-    std::printf("%-10s %4dx%-4d %-7s %8.3f %8.3f %8.3f %8.3f %6.2f %7zu %5d/%-4d %-13s %s\n",
-                c.name, c.width, c.height, text, plugin.minMs, plugin.medianMs, bare.minMs,
-                bare.medianMs, ratio, floor.copies(), plugin.repetitions, bare.repetitions, picture,
+    std::printf("%-10s %4dx%-4d %-7s %8.3f %8.3f %8.3f %8.3f %6s %7zu %5d/%-4d %-13s %s\n", c.name,
+                c.width, c.height, text, plugin.minMs, plugin.medianMs, bare.minMs, bare.medianMs,
+                ratioText, floor.copies(), plugin.repetitions, bare.repetitions, picture,
                 Verdict(c, plugin.medianMs, ratio).c_str());
     std::fflush(stdout);
     return true;
