@@ -1,0 +1,77 @@
+#pragma once
+// Runs pvw-demo.exe as a person or a script would, with a time limit, and scratch folders
+// for what it writes.
+#include <windows.h>
+
+#include <string>
+
+namespace demotest {
+
+// A file beside the running test program (pvw-demo.exe and pvw.dll are there).
+std::wstring BesideThisProgram(const std::wstring& name);
+
+// A started pvw-demo.exe; one still running when this ends is ended with it.
+class DemoProcess {
+public:
+    // Starts program with the arguments on desktop (null: the caller's).
+    DemoProcess(const std::wstring& program, const std::wstring& arguments,
+                const wchar_t* desktop = nullptr);
+    ~DemoProcess();
+    DemoProcess(const DemoProcess&) = delete;
+    DemoProcess& operator=(const DemoProcess&) = delete;
+
+    bool started() const noexcept { return process_.hProcess != nullptr; }
+    DWORD threadId() const noexcept { return process_.dwThreadId; }
+    // Waits until the program waits for input (its page is up).
+    bool WaitUntilIdle(DWORD timeLimitMs);
+    // Waits for the end; false when the program outlived the limit (it is ended then).
+    bool WaitForExit(DWORD timeLimitMs);
+    DWORD exitCode() const;
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+struct DemoRun {
+    bool started = false;
+    bool finished = false; // within the time limit; a late run is ended
+    DWORD exitCode = 0;
+};
+
+// Runs program to its end, within the time limit.
+DemoRun RunDemo(const std::wstring& program, const std::wstring& arguments,
+                const wchar_t* desktop = nullptr, DWORD timeLimitMs = 60000);
+
+// A desktop of its own: a window there does not depend on whatever other programs of the
+// same Wine prefix have made of the default desktop.
+class PrivateDesktop {
+public:
+    PrivateDesktop();
+    ~PrivateDesktop();
+    PrivateDesktop(const PrivateDesktop&) = delete;
+    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
+    bool ok() const noexcept { return desktop_ != nullptr; }
+    const wchar_t* name() const noexcept { return name_.c_str(); }
+
+private:
+    std::wstring name_;
+    HDESK desktop_;
+};
+
+// An empty folder under the temporary folder, removed with what is in it.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::wstring& path() const noexcept { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+
+private:
+    std::wstring path_;
+};
+
+bool FileExists(const std::wstring& path);
+
+} // namespace demotest
