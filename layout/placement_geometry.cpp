@@ -162,7 +162,7 @@ bool RotatedRowStart(const POINT& start, const SIZE& extent, double theta, int l
     return true;
 }
 
-CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight) {
+CopyReach TurnedCell(const SIZE& extent, double escapementDegrees) {
     const double theta = escapementDegrees * 3.141592653589793 / 180.0;
     const double W = extent.cx, H = extent.cy;
     const double c = std::cos(theta), s = std::sin(theta);
@@ -175,12 +175,19 @@ CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight
         top = std::fmin(top, ys[i]);
         bottom = std::fmax(bottom, ys[i]);
     }
-    // Ink may leave the cell: overhangs of italics, marks above capitals, antialiasing.
-    const double margin = 2.0 * (H + std::fabs(static_cast<double>(fontHeight))) + 8.0;
-    return CopyReach{static_cast<long long>(std::floor(left - margin)),
-                     static_cast<long long>(std::floor(top - margin)),
-                     static_cast<long long>(std::ceil(right + margin)),
-                     static_cast<long long>(std::ceil(bottom + margin))};
+    return CopyReach{
+        static_cast<long long>(std::floor(left)), static_cast<long long>(std::floor(top)),
+        static_cast<long long>(std::ceil(right)), static_cast<long long>(std::ceil(bottom))};
+}
+
+CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight) {
+    // Ink may leave the cell: overhangs of italics, marks above capitals, smoothing. Half
+    // the cell's height on every side is more than any of them.
+    const long long margin = static_cast<long long>(
+        std::ceil((extent.cy + std::fabs(static_cast<double>(fontHeight))) / 2.0 + 4.0));
+    const CopyReach cell = TurnedCell(extent, escapementDegrees);
+    return CopyReach{cell.left - margin, cell.top - margin, cell.right + margin,
+                     cell.bottom + margin};
 }
 
 } // namespace pvw

@@ -37,8 +37,9 @@ struct CopyReach {
     long long left, top, right, bottom;
 };
 
-// The turned cell of a W x H text at `escapementDegrees`, widened by a margin that covers
-// overhangs and accents beyond the cell.
+// The box around the turned cell of a W x H text at `escapementDegrees`.
+CopyReach TurnedCell(const SIZE& extent, double escapementDegrees);
+// The same widened by a margin that covers overhangs and accents beyond the cell.
 CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight);
 
 // Calls visit(x, y) for each copy of the lattice through start, in drawing order: forward

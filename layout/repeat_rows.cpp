@@ -1,6 +1,7 @@
 // The text tiled over the page in rows at its angle.
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
+#include "layout/stamped_copies.h"
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/preview_renderer.h"
@@ -68,7 +69,8 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     walk.clip = &visible;
     LOGFONTW font{};
     const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
-    if (selected != nullptr && GetObjectW(selected, sizeof font, &font) != 0) {
+    const bool knownFont = selected != nullptr && GetObjectW(selected, sizeof font, &font) != 0;
+    if (knownFont) {
         walk.reach = CellReach(extent, font.lfEscapement / 10.0, font.lfHeight);
     } else {
         // Direction unknown: whatever a turn of the cell can cover.
@@ -76,14 +78,22 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
             std::ceil(std::hypot(double(extent.cx), double(extent.cy)) * 3.0) + 8.0);
         walk.reach = CopyReach{-radius, -radius, radius, radius};
     }
+    // A tiny text can make hundreds of thousands of copies; drawn in one go when that is
+    // provably the same picture.
+    long long copies = 0;
+    WalkRepeatLattice(walk, [&copies](int, int) { ++copies; });
+    if (knownFont && copies >= kStampedCopiesThreshold &&
+        DrawStampedCopies(dc, run, walk, TurnedCell(extent, font.lfEscapement / 10.0), copies))
+        return;
     WalkRepeatLattice(walk, [&](int x, int y) { run.Draw(dc, x, y); });
 }
 
 BOOL PreviewRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
-    BeginPath(dc);
-    DrawRepeat(dc, text, angle, page, document);
-    EndPath(dc);
+    {
+        const PathBracket bracket(dc);
+        DrawRepeat(dc, text, angle, page, document);
+    }
     return StrokePath(dc);
 }
 

@@ -1,6 +1,7 @@
 // The text drawn once, at one of seven places.
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
+#include "layout/stamped_copies.h"
 #include "plugin/vocabulary.h"
 #include "renderer/preview_renderer.h"
 
@@ -25,9 +26,10 @@ void PreviewRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, co
 
 BOOL PreviewRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
-    BeginPath(dc);
-    DrawSingle(dc, text, angle, page, document);
-    EndPath(dc);
+    {
+        const PathBracket bracket(dc);
+        DrawSingle(dc, text, angle, page, document);
+    }
     return StrokePath(dc);
 }
 

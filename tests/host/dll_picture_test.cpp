@@ -81,7 +81,15 @@ protected:
         const auto painted = Paint(scene, width, height, extra);
         const auto expected = Reference(scene, width, height);
         EXPECT_TRUE(painted == expected) << FirstDifference(painted, expected, width);
+        if (painted != expected) {
+            // Both pictures beside the test, to look at.
+            const std::wstring name = std::to_wstring(++mismatches);
+            pvwhost::WritePng(L"mismatch-" + name + L"-painted.png", width, height, painted.data());
+            pvwhost::WritePng(L"mismatch-" + name + L"-expected.png", width, height,
+                              expected.data());
+        }
     }
+    int mismatches = 0;
 
     PluginLibrary library;
     PreviewObject object{library};
@@ -290,6 +298,11 @@ TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
         {Layout::Rotated, 90, 16, 8, L"Copy"},
         {Layout::Repeat, 30, 4, 0, L"tiny"},
         {Layout::Rotated, 60, 3, 0, L"i"},
+        // Thousands of copies of a tiny, smoothed text that overlap their neighbours.
+        {Layout::Rotated, 30, 1, 0, L"W"},
+        {Layout::Repeat, 45, 2, 0, L"ab"},
+        {Layout::Repeat, 0, 2, -1, L"mm"},
+        {Layout::Rotated, -120, 3, 0, L"Wy"},
     };
     for (const TilingCase& c : cases) {
         ReferenceScene scene;
@@ -301,6 +314,30 @@ TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
         SCOPED_TRACE(testing::Message() << "angle " << c.angle << " size " << c.size);
         ExpectLikeReference(scene, 400, 560);
     }
+}
+
+TEST_F(DllPicture, ItalicOverhangsAtThePageEdgesAreKept) {
+    ReferenceScene scene;
+    scene.layout = Layout::Repeat;
+    scene.italic = true;
+    scene.bold = true;
+    scene.text = L"fjfjWAVE";
+    for (int angle : {0, 30, -150}) {
+        scene.angle = angle;
+        SCOPED_TRACE(testing::Message() << "angle " << angle);
+        ExpectLikeReference(scene, 400, 560);
+    }
+}
+
+TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {
+    ReferenceScene scene;
+    scene.layout = Layout::Rotated;
+    scene.angle = 30;
+    scene.size = 2;
+    scene.text = L"Wi";
+    scene.pattern = true;
+    scene.colour = RGB(254, 0, 254);
+    ExpectLikeReference(scene, 400, 560, {{L"color", L"magenta"}});
 }
 
 TEST_F(DllPicture, RepeatedTextCoversThePageButNeverItsFrame) {
@@ -345,6 +382,31 @@ TEST_F(DllPicture, UpsideDownRowsAreTheUprightTextTurned) {
     for (std::size_t i = 0; i < rotated.size(); ++i)
         differing += rotated[i] != plain[i];
     EXPECT_GT(differing, 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DllPicture, DenseTilingsAcrossAnglesAreDrawnAsCopyByCopy) {
+    // Small texts in many copies, where drawing goes its quickest way; the reference draws
+    // every copy by itself.
+    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
+    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
+    int round = 0;
+    for (int angle : angles)
+        for (int size : {1, 3, 6}) {
+            ReferenceScene scene;
+            scene.angle = angle;
+            scene.size = size;
+            scene.text = texts[round % 4];
+            scene.lineSpace = round % 3 - 1;
+            scene.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
+            scene.pattern = round % 5 == 0;
+            ++round;
+            SCOPED_TRACE(testing::Message() << "angle " << angle << " size " << size);
+            ExpectLikeReference(scene, 200, 280);
+        }
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Many copies of one shaped text drawn in one go. The copies are translations of each
+// other, and drawing one changes each pixel under it as a function of that pixel alone; so
+// the effect of a copy is learnt once per background colour from the system's own drawing,
+// then applied to every copy in the order the copies would be drawn. The pixels are those
+// of drawing the copies one by one.
+#include "layout/glyph_run.h"
+#include "layout/placement_geometry.h"
+
+#include <windows.h>
+
+namespace pvw {
+
+// Below this many copies, drawing them one by one costs less than learning the stamp.
+constexpr long long kStampedCopiesThreshold = 512;
+
+// Draws the `copies` copies of the walk (which has a clip box) with the font, colour and
+// clip selected in dc; `cell` is the turned cell of one copy around its reference point.
+// False, with nothing drawn, when the shortcut can't be shown to be exact here; the caller
+// then draws copy by copy.
+bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
+                       long long copies);
+
+// Marks a path bracket opened by the outlined layouts: text drawn inside one is recorded,
+// not painted, so the shortcut must not paint either.
+class PathBracket {
+public:
+    explicit PathBracket(HDC dc);
+    ~PathBracket();
+    PathBracket(const PathBracket&) = delete;
+    PathBracket& operator=(const PathBracket&) = delete;
+    static bool open() noexcept;
+
+private:
+    HDC dc_;
+};
+
+} // namespace pvw
