@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,27 @@ TEST_F(DllBoundary, ResolvesTheThreeExportsByNameAndByOrdinal) {
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library.module(), "DllMain")),
               reinterpret_cast<void*>(GetProcAddress(library.module(), MAKEINTRESOURCEA(4))));
     EXPECT_NE(GetProcAddress(library.module(), "DllMain"), nullptr);
+}
+
+TEST_F(DllBoundary, CarriesItsVersionInformation) {
+    const std::wstring path = PluginLibrary::DefaultPath();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+    for (const wchar_t* field : {L"ProductName", L"FileDescription", L"FileVersion"}) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + field;
+        ASSERT_TRUE(
+            VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
+        EXPECT_GT(length, 1u) << field;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
 TEST_F(DllBoundary, NullArgumentsReturnZeroAndTouchNothing) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -180,6 +181,43 @@ TEST(RepeatGeometry, ReachCoversTheTurnedCellWithAMargin) {
     const CopyReach turned = CellReach(SIZE{80, 20}, 180, -18);
     EXPECT_LE(turned.left, -81);
     EXPECT_LE(turned.top, -21);
+}
+
+} // namespace
+
+namespace {
+
+// Fails in the second pass of the rotated rows, after the turned font was selected.
+struct FailingSecondPass : TestRenderer {
+    int passes = 0;
+    HGDIOBJ turnedFont = nullptr;
+    void DrawRepeatRow(HDC dc, const std::wstring&, const SIZE&, const RECT&, const SIZE&,
+                       const POINT&, const POINT&, const POINT&) override {
+        if (++passes == 2) {
+            turnedFont = GetCurrentObject(dc, OBJ_FONT);
+            throw std::bad_alloc();
+        }
+    }
+};
+
+TEST(DrawRepeatRotated, RestoresAndDeletesTheTurnedFontWhenAPassFails) {
+    FailingSecondPass renderer;
+    renderer.PaintOnce(200, 280);
+    renderer.SetProperties({{L"size", L"24"}});
+    LOGFONTW description{};
+    description.lfHeight = -12;
+    const HFONT pattern = CreateFontIndirectW(&description);
+    const HGDIOBJ before = SelectObject(renderer.MemoryDc(), pattern);
+    EXPECT_THROW(renderer.DrawRepeatRotated(renderer.MemoryDc(), L"Text", 0, RECT{10, 10, 190, 270},
+                                            SIZE{827, 1169}),
+                 std::bad_alloc);
+    EXPECT_EQ(renderer.passes, 2);
+    ASSERT_NE(renderer.turnedFont, nullptr);
+    EXPECT_NE(renderer.turnedFont, static_cast<HGDIOBJ>(pattern));
+    EXPECT_EQ(GetCurrentObject(renderer.MemoryDc(), OBJ_FONT), static_cast<HGDIOBJ>(pattern));
+    EXPECT_EQ(GetObjectType(renderer.turnedFont), 0u);
+    SelectObject(renderer.MemoryDc(), before);
+    DeleteObject(pattern);
 }
 
 } // namespace
