@@ -16,24 +16,28 @@ POINT PreviewRenderer::GetRepeatOrigin(const RECT& page, const SIZE&, const std:
     return RepeatOrigin(page, extent, angle, DegreesToRadians(angle));
 }
 
+namespace {
+
+// The "linespace" setting in preview pixels of the context.
+std::optional<int> GapIn(HDC dc, const std::wstring& lineSpace, const RECT& page,
+                         const SIZE& document) {
+    return RepeatGap(ParseScaledNumber(lineSpace, 0), GetDeviceCaps(dc, LOGPIXELSY), page, document);
+}
+
+} // namespace
+
 POINT PreviewRenderer::GetRepeatAdvance(const RECT& page, const SIZE& document,
                                         const std::wstring& text, int angle) {
     const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
-    const int lineSpace = ParseScaledNumber(GetProperty(vocab::kLineSpace), 0);
-    const auto gap = RepeatGap(lineSpace, GetDeviceCaps(MemoryDc(), LOGPIXELSY), page, document);
-    if (!gap)
-        return POINT{0, 0};
-    return RepeatAdvance(extent, *gap, angle, DegreesToRadians(angle));
+    const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
+    return gap ? RepeatAdvance(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
 
 POINT PreviewRenderer::GetRepeatLineFeed(const RECT& page, const SIZE& document,
                                          const std::wstring& text, int angle) {
     const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
-    const int lineSpace = ParseScaledNumber(GetProperty(vocab::kLineSpace), 0);
-    const auto gap = RepeatGap(lineSpace, GetDeviceCaps(MemoryDc(), LOGPIXELSY), page, document);
-    if (!gap)
-        return POINT{0, 0};
-    return RepeatLineFeed(extent, *gap, angle, DegreesToRadians(angle));
+    const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
+    return gap ? RepeatLineFeed(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
 
 void PreviewRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, const RECT& page,
