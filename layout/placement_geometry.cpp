@@ -180,11 +180,14 @@ CopyReach TurnedCell(const SIZE& extent, double escapementDegrees) {
         static_cast<long long>(std::ceil(right)), static_cast<long long>(std::ceil(bottom))};
 }
 
-CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight) {
-    // Ink may leave the cell: overhangs of italics, marks above capitals, smoothing. Half
-    // the cell's height on every side is more than any of them.
-    const long long margin = static_cast<long long>(
-        std::ceil((extent.cy + std::fabs(static_cast<double>(fontHeight))) / 2.0 + 4.0));
+long long CellMargin(const SIZE& extent) {
+    // The cell's height on every side is more than any of them. It comes from the measured
+    // cell, not from the font's requested height, which the system may not honour.
+    return static_cast<long long>(extent.cy < 0 ? 0 : extent.cy) + 4;
+}
+
+CopyReach CellReach(const SIZE& extent, double escapementDegrees) {
+    const long long margin = CellMargin(extent);
     const CopyReach cell = TurnedCell(extent, escapementDegrees);
     return CopyReach{cell.left - margin, cell.top - margin, cell.right + margin,
                      cell.bottom + margin};

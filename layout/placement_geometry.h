@@ -39,12 +39,21 @@ struct CopyReach {
 
 // The box around the turned cell of a W x H text at `escapementDegrees`.
 CopyReach TurnedCell(const SIZE& extent, double escapementDegrees);
-// The same widened by a margin that covers overhangs and accents beyond the cell.
-CopyReach CellReach(const SIZE& extent, double escapementDegrees, int fontHeight);
+// How far ink may reach beyond the cell: overhangs of italics, marks above capitals,
+// smoothing.
+long long CellMargin(const SIZE& extent);
+// The turned cell widened by that margin.
+CopyReach CellReach(const SIZE& extent, double escapementDegrees);
 
 // Calls visit(x, y) for each copy of the lattice through start, in drawing order: forward
 // columns left to right, then backward columns right to left, each top to bottom. With a
 // clip box and a reach, copies whose ink can't reach the box are left out.
+// A copy's cell in its own turned frame: `length` along the baseline (cos, -sin), `height`
+// across it (sin, cos), and the margin its ink may reach beyond the cell.
+struct TurnedFrame {
+    double cosine = 1, sine = 0, length = 0, height = 0, margin = 0;
+};
+
 struct LatticeWalk {
     RECT page;
     int textWidth;
@@ -53,6 +62,9 @@ struct LatticeWalk {
     POINT advance;
     const RECT* clip = nullptr;
     CopyReach reach{};
+    // With a frame, a copy is also left out when its turned cell misses the clip box,
+    // which matters for long texts at an angle, whose upright box covers far too much.
+    const TurnedFrame* frame = nullptr;
 };
 
 template <class Visit> void WalkRepeatLattice(const LatticeWalk& walk, Visit&& visit);

@@ -21,7 +21,8 @@ namespace {
 // The "linespace" setting in preview pixels of the context.
 std::optional<int> GapIn(HDC dc, const std::wstring& lineSpace, const RECT& page,
                          const SIZE& document) {
-    return RepeatGap(ParseScaledNumber(lineSpace, 0), GetDeviceCaps(dc, LOGPIXELSY), page, document);
+    return RepeatGap(ParseScaledNumber(lineSpace, 0), GetDeviceCaps(dc, LOGPIXELSY), page,
+                     document);
 }
 
 } // namespace
@@ -74,8 +75,14 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     LOGFONTW font{};
     const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
     const bool knownFont = selected != nullptr && GetObjectW(selected, sizeof font, &font) != 0;
+    TurnedFrame frame;
     if (knownFont) {
-        walk.reach = CellReach(extent, font.lfEscapement / 10.0, font.lfHeight);
+        const double escapement = font.lfEscapement / 10.0;
+        walk.reach = CellReach(extent, escapement);
+        const double theta = escapement * 3.141592653589793 / 180.0;
+        frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
+                            double(CellMargin(extent))};
+        walk.frame = &frame;
     } else {
         // Direction unknown: whatever a turn of the cell can cover.
         const long long radius = static_cast<long long>(

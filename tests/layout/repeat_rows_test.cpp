@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -173,12 +174,12 @@ TEST(RepeatGeometry, CullingKeepsOrderAndDropsOnlyCopiesThatCannotShow) {
 }
 
 TEST(RepeatGeometry, ReachCoversTheTurnedCellWithAMargin) {
-    const CopyReach upright = CellReach(SIZE{80, 20}, 0, -18);
+    const CopyReach upright = CellReach(SIZE{80, 20}, 0);
     EXPECT_LE(upright.left, -1);
     EXPECT_GE(upright.right, 81);
     EXPECT_LE(upright.top, -1);
     EXPECT_GE(upright.bottom, 21);
-    const CopyReach turned = CellReach(SIZE{80, 20}, 180, -18);
+    const CopyReach turned = CellReach(SIZE{80, 20}, 180);
     EXPECT_LE(turned.left, -81);
     EXPECT_LE(turned.top, -21);
 }
@@ -218,6 +219,57 @@ TEST(DrawRepeatRotated, RestoresAndDeletesTheTurnedFontWhenAPassFails) {
     EXPECT_EQ(GetObjectType(renderer.turnedFont), 0u);
     SelectObject(renderer.MemoryDc(), before);
     DeleteObject(pattern);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RepeatGeometry, ALongTurnedTextIsCulledByItsCellNotItsUprightBox) {
+    // A text 3000 pixels long at 30 degrees: its upright box covers the whole page for
+    // hundreds of copies, its turned cell for a few.
+    const SIZE text{3000, 12};
+    const int angle = 30;
+    const double theta = Radians(angle);
+    const POINT advance = RepeatAdvance(text, 0, angle, theta);
+    const POINT lineFeed = RepeatLineFeed(text, 0, angle, theta);
+    POINT start = RepeatOrigin(kPage, text, angle, theta);
+    ASSERT_TRUE(LiftRepeatStart(start, kPage.top, text.cx, lineFeed.y));
+    const RECT clip{11, 11, 209, 309};
+    const TurnedFrame frame{std::cos(theta), std::sin(theta), 3000.0, 12.0, 16.0};
+    LatticeWalk boxOnly{kPage, text.cx, start, lineFeed, advance, &clip, CellReach(text, angle)};
+    LatticeWalk turned = boxOnly;
+    turned.frame = &frame;
+    const auto byBox = Walk(boxOnly);
+    const auto byCell = Walk(turned);
+    EXPECT_LT(byCell.size() * 4, byBox.size());
+    // Every copy left out misses the clip with its whole widened cell.
+    std::size_t next = 0;
+    for (const POINT& p : byBox) {
+        if (next < byCell.size() && byCell[next].x == p.x && byCell[next].y == p.y) {
+            ++next;
+            continue;
+        }
+        for (int u = -16; u <= 3016; u += 4)
+            for (int v = -16; v <= 28; v += 4) {
+                const double x = p.x + u * frame.cosine + v * frame.sine;
+                const double y = p.y - u * frame.sine + v * frame.cosine;
+                ASSERT_FALSE(x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+                    << p.x << "," << p.y;
+            }
+    }
+    EXPECT_EQ(next, byCell.size()); // and the order is kept
+}
+
+TEST(RepeatGeometry, APageFarWiderThanTheClipCostsOnlyTheClip) {
+    const RECT page{-1000000000, 10, 1000000000, 310};
+    const RECT clip{0, 11, 200, 309};
+    LatticeWalk walk{page,         80,    POINT{-1000000000, -99}, POINT{0, 33},
+                     POINT{93, 0}, &clip, CopyReach{0, 0, 80, 20}};
+    long long copies = 0;
+    WalkRepeatLattice(walk, [&copies](int, int) { ++copies; });
+    EXPECT_GT(copies, 0);
+    EXPECT_LT(copies, 200);
 }
 
 } // namespace
