@@ -214,11 +214,14 @@ bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, con
     if (visible.left < 0 || visible.top < 0 || visible.right > target.bmWidth ||
         visible.bottom > target.bmHeight)
         return false;
-    // The stamp is applied inside the clip box, which must then be the whole clip.
+    // The stamp is applied inside the clip box, which must then be all of the clip that
+    // lies on the bitmap.
     const unique_hrgn clip(CreateRectRgn(0, 0, 0, 0));
+    const unique_hrgn surface(CreateRectRgn(0, 0, target.bmWidth, target.bmHeight));
     const unique_hrgn box(CreateRectRgnIndirect(&visible));
-    if (!clip || !box || GetClipRgn(dc, clip.get()) != 1 ||
-        CombineRgn(box.get(), box.get(), clip.get(), RGN_XOR) != NULLREGION)
+    if (!clip || !surface || !box || GetClipRgn(dc, clip.get()) != 1 ||
+        CombineRgn(surface.get(), surface.get(), clip.get(), RGN_AND) == ERROR ||
+        CombineRgn(box.get(), box.get(), surface.get(), RGN_XOR) != NULLREGION)
         return false;
 
     Stamp stamp(dc, run, walk.reach);
