@@ -1,0 +1,249 @@
+// Each step of the renderer in turn faults or throws inside a paint through the boundary
+// function the export calls. The paint must fail cleanly and the renderer must paint the
+// next picture exactly as a fresh one does.
+#include "hostile/faulting_renderer.h"
+#include "hostile/gdi_headroom.h"
+
+#include "plugin/entry_points.h"
+#include "plugin/fault_guard.h"
+#include "pvw_host.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hostile;
+using pvwhost::DibCanvas;
+using pvwhost::PropertyList;
+
+using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// Paints that together reach every step; the renderer is the object, so the settings use
+// its own keys.
+struct Layout {
+    const char* name;
+    Settings settings;
+    bool outlined;
+};
+
+const Settings kPage = {{L"documentsize_x", L"2970"},
+                        {L"documentsize_y", L"2100"},
+                        {L"text", L"Secret"},
+                        {L"size", L"160"}};
+
+Settings With(const Settings& more) {
+    Settings all = kPage;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+}
+
+const std::vector<Layout>& Layouts() {
+    static const std::vector<Layout> layouts = {
+        {"single with pattern", With({{L"angle", L"20"}, {L"reversepatterns", L"on"}}), false},
+        {"rows", With({{L"repeat", L"repeat"}, {L"angle", L"30"}, {L"linespace", L"20"}}), false},
+        {"rotated rows with pattern",
+         With({{L"repeat", L"repeatandrotatecarriagereturn"},
+               {L"angle", L"-30"},
+               {L"outline", L"on"},
+               {L"color", L"cyan"}}),
+         false},
+        {"single outlined", With({{L"angle", L"20"}, {L"position", L"topleft"}}), true},
+        {"rows outlined", With({{L"repeat", L"repeat"}, {L"angle", L"60"}}), true},
+    };
+    return layouts;
+}
+
+constexpr int kWidth = 64, kHeight = 48;
+
+class PaintList {
+public:
+    explicit PaintList(const Settings& settings) {
+        for (const auto& [key, value] : settings)
+            list_.Add(key, value);
+    }
+    const PropertyNode* head() const { return list_.head(); }
+
+private:
+    PropertyList list_;
+};
+
+std::vector<std::uint32_t> Paint(pvw::PreviewImage& image, const Layout& layout,
+                                 DibCanvas& canvas) {
+    canvas.Fill(RGB(9, 8, 7));
+    const PaintList list(layout.settings);
+    EXPECT_EQ(pvw::PaintImage(&image, list.head(), canvas.dc()), 1) << layout.name;
+    return canvas.Snapshot();
+}
+
+std::vector<std::uint32_t> Reference(const Layout& layout) {
+    FaultingRenderer fresh;
+    fresh.outlined = layout.outlined;
+    DibCanvas canvas(kWidth, kHeight);
+    return Paint(fresh, layout, canvas);
+}
+
+std::vector<int> CallsToTry(int calls) {
+    std::set<int> chosen;
+    for (int call : {1, 2, calls / 2, calls - 1, calls})
+        if (call >= 1 && call <= calls)
+            chosen.insert(call);
+    return {chosen.begin(), chosen.end()};
+}
+
+std::string Describe(const Layout& layout, const Injection& injection) {
+    std::ostringstream out;
+    out << FaultKindName(injection.kind) << " " << MomentName(injection.moment) << " call "
+        << injection.call << " of " << StepName(injection.step) << " in the " << layout.name
+        << " paint";
+    return out.str();
+}
+
+struct Planned {
+    const Layout* layout;
+    Injection injection;
+};
+
+// Every step each layout reaches, with every kind of failure at both ends of the step and
+// at several of its calls.
+std::vector<Planned> PlanInjections() {
+    std::vector<Planned> planned;
+    for (const Layout& layout : Layouts()) {
+        FaultingRenderer probe;
+        probe.outlined = layout.outlined;
+        DibCanvas canvas(kWidth, kHeight);
+        Paint(probe, layout, canvas);
+        for (int s = 0; s < kStepCount; ++s) {
+            const Step step = static_cast<Step>(s);
+            for (int call : CallsToTry(probe.calls(step))) {
+                for (FaultKind kind : {FaultKind::NullWrite, FaultKind::DivideByZero,
+                                       FaultKind::BadAlloc, FaultKind::RuntimeError})
+                    for (Moment moment : {Moment::OnEntry, Moment::OnExit, Moment::Within})
+                        if (moment != Moment::Within || step == Step::GetBitmapSize)
+                            planned.push_back(
+                                Planned{&layout, Injection{step, kind, moment, call}});
+            }
+        }
+    }
+    return planned;
+}
+
+std::size_t IndexOf(const Layout& layout) {
+    return static_cast<std::size_t>(&layout - Layouts().data());
+}
+
+TEST(FaultInjection, TheSubclassPaintsAsTheRealRendererWhenNothingFails) {
+    for (const Layout& layout : Layouts()) {
+        if (layout.outlined)
+            continue;
+        pvw::PreviewRenderer real;
+        DibCanvas canvas(kWidth, kHeight);
+        EXPECT_EQ(Paint(real, layout, canvas), Reference(layout)) << layout.name;
+    }
+}
+
+TEST(FaultInjection, EveryStepFailingInTurnFailsThePaintAndTheNextPaintsAreRight) {
+    const std::vector<Planned> planned = PlanInjections();
+    std::vector<std::vector<std::uint32_t>> references;
+    for (const Layout& layout : Layouts())
+        references.push_back(Reference(layout));
+    const Layout& plain = Layouts().front();
+    std::set<Step> reached;
+    // One renderer for the whole sweep: whatever a failure leaves behind meets the next.
+    FaultingRenderer renderer;
+    DibCanvas canvas(kWidth, kHeight);
+    for (const Planned& p : planned) {
+        const Layout& layout = *p.layout;
+        renderer.outlined = layout.outlined;
+        renderer.Arm(p.injection);
+        const PaintList list(layout.settings);
+        canvas.Fill(RGB(9, 8, 7));
+        const int result = pvw::PaintImage(&renderer, list.head(), canvas.dc());
+        renderer.Disarm();
+        EXPECT_TRUE(renderer.fired()) << Describe(layout, p.injection);
+        reached.insert(p.injection.step);
+        // GetBitmapSize swallows every failure of its own work; any other failure ends the
+        // paint with 0.
+        const int expected = p.injection.moment == Moment::Within ? 1 : 0;
+        EXPECT_EQ(result, expected) << Describe(layout, p.injection);
+        // The same paint again, then another layout: a failure inside an outlined step must
+        // not leave its path open for the paints that follow.
+        for (const Layout* next : {&layout, &plain}) {
+            renderer.outlined = next->outlined;
+            EXPECT_EQ(Paint(renderer, *next, canvas), references[IndexOf(*next)])
+                << "the " << next->name << " paint after " << Describe(layout, p.injection);
+        }
+    }
+    std::printf("%zu failing paints, each followed by two good ones\n", planned.size());
+    // All but the destructor and Initialize, which no paint reaches (see below).
+    EXPECT_EQ(reached.size(), static_cast<std::size_t>(kStepCount - 2));
+}
+
+TEST(FaultInjection, AThousandFailingPaintsInARowLeaveNothingBehind) {
+    std::vector<Planned> planned;
+    for (const Planned& p : PlanInjections())
+        if (p.injection.moment != Moment::Within)
+            planned.push_back(p);
+    FaultingRenderer renderer;
+    DibCanvas canvas(kWidth, kHeight);
+    for (const Layout& layout : Layouts()) {
+        renderer.outlined = layout.outlined;
+        Paint(renderer, layout, canvas);
+    }
+    const int headroomBefore = GdiHeadroom();
+
+    int wrongResults = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const Planned& p = planned[(static_cast<std::size_t>(i) * 7) % planned.size()];
+        renderer.outlined = p.layout->outlined;
+        renderer.Arm(p.injection);
+        const PaintList list(p.layout->settings);
+        wrongResults += pvw::PaintImage(&renderer, list.head(), canvas.dc()) == 0 ? 0 : 1;
+    }
+    renderer.Disarm();
+    EXPECT_EQ(wrongResults, 0);
+    // The renderer still holds its memory DC and one bitmap, as before the run.
+    EXPECT_EQ(GdiHeadroom(), headroomBefore);
+    for (const Layout& layout : Layouts()) {
+        renderer.outlined = layout.outlined;
+        EXPECT_EQ(Paint(renderer, layout, canvas), Reference(layout)) << layout.name;
+    }
+}
+
+// The destructor runs only at release and Initialize only at creation, where the factory
+// makes the plain renderer; both are tried under the same containment the exports use.
+TEST(FaultInjection, AFailingDestructorOrInitializeIsContained) {
+    const Layout& layout = Layouts().front();
+    const std::vector<std::uint32_t> expected = Reference(layout);
+    for (FaultKind kind : {FaultKind::NullWrite, FaultKind::DivideByZero, FaultKind::BadAlloc,
+                           FaultKind::RuntimeError}) {
+        // Never freed: its destruction does not finish.
+        auto* dying = new FaultingRenderer();
+        DibCanvas canvas(kWidth, kHeight);
+        Paint(*dying, layout, canvas);
+        dying->Arm(Injection{Step::Destructor, kind, Moment::OnEntry, 1});
+        pvw::ReleaseObject(dying);
+
+        FaultingRenderer starting;
+        starting.Arm(Injection{Step::Initialize, kind, Moment::OnEntry, 1});
+        auto initialize = [&starting] { starting.Initialize(); };
+        EXPECT_FALSE(pvw::RunContained(initialize)) << FaultKindName(kind);
+        EXPECT_TRUE(starting.fired());
+        starting.Disarm();
+        EXPECT_EQ(Paint(starting, layout, canvas), expected) << FaultKindName(kind);
+
+        pvw::PreviewImage* object = pvw::CreateObject();
+        ASSERT_NE(object, nullptr);
+        const PaintList list(layout.settings);
+        // The front object translates host keys; these renderer keys pass unchanged.
+        EXPECT_EQ(pvw::PaintImage(object, list.head(), canvas.dc()), 1);
+        EXPECT_EQ(canvas.Snapshot(), expected) << FaultKindName(kind);
+        pvw::ReleaseObject(object);
+    }
+}
+
+} // namespace

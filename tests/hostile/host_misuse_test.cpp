@@ -1,0 +1,247 @@
+// Hosts that break the rules of the list and the object protocol.
+#include "hostile/gdi_headroom.h"
+#include "hostile/paint_clock.h"
+
+#include "pvw_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hostile;
+using pvwhost::DibCanvas;
+using pvwhost::PluginLibrary;
+using pvwhost::PreviewObject;
+using pvwhost::PropertyList;
+
+using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// A page with a text size that shows a word at this canvas size.
+const Settings kPage = {
+    {L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"size", L"200"}};
+
+class HostMisuse : public testing::Test {
+protected:
+    // The picture a fresh object paints for a well-formed list of these settings.
+    std::vector<std::uint32_t> Reference(const Settings& settings) {
+        PropertyList list;
+        for (const auto& [key, value] : settings)
+            list.Add(key, value);
+        PreviewObject object(library);
+        DibCanvas canvas(kWidth, kHeight);
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+        return canvas.Snapshot();
+    }
+
+    // Paints the list with a fresh object, within the hang bound.
+    std::vector<std::uint32_t> Painted(const PropertyNode* list, int expected = 1) {
+        PreviewObject object(library);
+        DibCanvas canvas(kWidth, kHeight);
+        int result = -1;
+        const double seconds =
+            BusySecondsOf([&] { result = library.paint(object.get(), list, canvas.dc()); });
+        EXPECT_EQ(result, expected);
+        EXPECT_LT(seconds, kHangBoundSeconds);
+        return canvas.Snapshot();
+    }
+
+    static constexpr int kWidth = 120, kHeight = 90;
+    PluginLibrary library;
+};
+
+Settings With(Settings base, const Settings& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
+    const Settings wanted = With(kPage, {{L"cc_copyguard_text", L"First"}});
+    // Unknown keys before the settings, then the same keys again with other values: the
+    // first node of a key wins however long the list.
+    PropertyList list;
+    for (int i = 0; i < 50000; ++i)
+        list.Add(L"unknown_" + std::to_wstring(i), L"x");
+    for (const auto& [key, value] : wanted)
+        list.Add(key, value);
+    while (list.size() < 100000)
+        list.Add(L"cc_copyguard_text", L"Later " + std::to_wstring(list.size()));
+    ASSERT_EQ(list.size(), 100000u);
+    const std::vector<std::uint32_t> picture = Painted(list.head());
+    EXPECT_EQ(picture, Reference(wanted));
+    EXPECT_NE(picture, Reference(With(kPage, {{L"cc_copyguard_text", L"Later 99999"}})));
+}
+
+TEST_F(HostMisuse, ANodeWhoseKeyAndValueAreOneString) {
+    wchar_t text[] = L"text";
+    PropertyList sameText;
+    for (const auto& [key, value] : kPage)
+        sameText.Add(key, value);
+    sameText.AddRaw(text, text);
+    EXPECT_EQ(Painted(sameText.head()), Reference(With(kPage, {{L"text", L"text"}})));
+
+    wchar_t empty[] = L"";
+    PropertyList sameEmpty;
+    sameEmpty.AddRaw(empty, empty);
+    EXPECT_EQ(Painted(sameEmpty.head()), Reference({{L"", L""}}));
+}
+
+TEST_F(HostMisuse, DuplicateKeysKeepTheFirstNodeAndTheEarlierSortingKey) {
+    struct Case {
+        Settings sent;
+        Settings meant; // what the rules make of it
+        Settings wrong; // what another rule would make of it
+    };
+    const Case cases[] = {
+        {{{L"text", L"One"}, {L"text", L"Two"}, {L"text", L""}},
+         {{L"text", L"One"}},
+         {{L"text", L"Two"}}},
+        {{{L"text", L""}, {L"text", L"Two"}}, {{L"text", L""}}, {{L"text", L"Two"}}},
+        // "cc_copyguard_text" sorts before "text" and wins whatever the node order.
+        {{{L"text", L"Renderer"}, {L"cc_copyguard_text", L"Host"}},
+         {{L"text", L"Host"}},
+         {{L"text", L"Renderer"}}},
+        // "angle" sorts before "cc_copyguard_angle" and wins.
+        {{{L"cc_copyguard_angle", L"90"}, {L"angle", L"30"}, {L"text", L"Turn"}},
+         {{L"angle", L"30"}, {L"text", L"Turn"}},
+         {{L"angle", L"90"}, {L"text", L"Turn"}}},
+        {{{L"cc_copyguard_angle", L"270"}, {L"cc_copyguard_angle", L"45"}, {L"text", L"Turn"}},
+         {{L"angle", L"-90"}, {L"text", L"Turn"}},
+         {{L"angle", L"45"}, {L"text", L"Turn"}}},
+        {{{L"documentsize_y", L"1000"}, {L"documentsize_y", L"2970"}, {L"text", L"Page"}},
+         {{L"documentsize_y", L"1000"}, {L"text", L"Page"}},
+         {{L"documentsize_y", L"2970"}, {L"text", L"Page"}}},
+    };
+    for (const Case& c : cases) {
+        // The paper size comes after the case's nodes, so the case's own duplicates decide.
+        PropertyList list;
+        for (const auto& [key, value] : With(c.sent, kPage))
+            list.Add(key, value);
+        const std::vector<std::uint32_t> picture = Painted(list.head());
+        const std::string shown =
+            pvwhost::ToUtf8(c.sent.front().first + L" = " + c.sent.front().second);
+        EXPECT_EQ(picture, Reference(With(c.meant, kPage))) << shown;
+        EXPECT_NE(picture, Reference(With(c.wrong, kPage))) << shown;
+    }
+}
+
+// A page of memory followed by an inaccessible one: a string without its terminator runs
+// into the second.
+class GuardedPage {
+public:
+    GuardedPage() {
+        base_ = static_cast<char*>(
+            VirtualAlloc(nullptr, 2 * kPageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        if (base_ != nullptr)
+            VirtualProtect(base_ + kPageSize, kPageSize, PAGE_NOACCESS, &old);
+    }
+    ~GuardedPage() {
+        if (base_ != nullptr)
+            VirtualFree(base_, 0, MEM_RELEASE);
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+
+    // Fills the accessible page with a letter and no terminating NUL.
+    const wchar_t* Unterminated() {
+        auto* text = reinterpret_cast<wchar_t*>(base_);
+        for (std::size_t i = 0; i < kPageSize / sizeof(wchar_t); ++i)
+            text[i] = L'a';
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kPageSize = 4096;
+    char* base_ = nullptr;
+};
+
+TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
+    GuardedPage page;
+    const wchar_t* wild = reinterpret_cast<const wchar_t*>(static_cast<std::uintptr_t>(0x10));
+    const wchar_t* unterminated = page.Unterminated();
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    const Case cases[] = {
+        {wild, L"x"}, {L"text", wild}, {unterminated, L"x"}, {L"text", unterminated}};
+    const Settings good = With(kPage, {{L"text", L"After"}});
+    PropertyList goodList;
+    for (const auto& [key, value] : good)
+        goodList.Add(key, value);
+    const std::vector<std::uint32_t> expected = Reference(good);
+    PreviewObject object(library);
+    DibCanvas canvas(kWidth, kHeight);
+    for (const Case& c : cases) {
+        PropertyList list;
+        for (const auto& [key, value] : kPage)
+            list.Add(key, value);
+        list.AddRaw(c.key, c.value);
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
+        EXPECT_EQ(library.paint(object.get(), goodList.head(), canvas.dc()), 1);
+        EXPECT_EQ(canvas.Snapshot(), expected);
+    }
+}
+
+TEST_F(HostMisuse, DeviceContextsThatAreNoPaintTarget) {
+    const Settings good = With(kPage, {{L"text", L"After"}});
+    PropertyList list;
+    for (const auto& [key, value] : good)
+        list.Add(key, value);
+    const std::vector<std::uint32_t> expected = Reference(good);
+
+    const HDC deleted = CreateCompatibleDC(nullptr);
+    DeleteDC(deleted);
+    const HDC madeUp = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x12345678));
+    const HDC screen = GetDC(nullptr);
+    const HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    const std::pair<const char*, HDC> targets[] = {{"deleted DC", deleted},
+                                                   {"made-up handle", madeUp},
+                                                   {"screen DC", screen},
+                                                   {"metafile DC", metafile}};
+    for (const auto& [name, target] : targets) {
+        // As the first target of an object, and after the object has painted elsewhere.
+        for (bool paintedBefore : {false, true}) {
+            PreviewObject object(library);
+            DibCanvas canvas(kWidth, kHeight);
+            if (paintedBefore) {
+                ASSERT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
+            }
+            int result = -1;
+            const double seconds =
+                BusySecondsOf([&] { result = library.paint(object.get(), list.head(), target); });
+            EXPECT_EQ(result, 1) << name;
+            EXPECT_LT(seconds, kHangBoundSeconds) << name;
+            canvas.Fill(RGB(9, 8, 7));
+            EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1) << name;
+            EXPECT_EQ(canvas.Snapshot(), expected) << name << (paintedBefore ? " (second)" : "");
+        }
+    }
+    DeleteEnhMetaFile(CloseEnhMetaFile(metafile));
+    ReleaseDC(nullptr, screen);
+}
+
+TEST_F(HostMisuse, ObjectsReleasedWithoutEverPaintingMakeNoGdiObject) {
+    const int before = GdiHeadroom();
+    std::vector<PVW_OBJECT> objects;
+    for (int i = 0; i < 1000; ++i) {
+        objects.push_back(library.create());
+        ASSERT_NE(objects.back(), nullptr);
+    }
+    EXPECT_EQ(GdiHeadroom(), before);
+    // Released in an order unlike the creation order.
+    for (std::size_t stride : {2u, 1u}) {
+        for (std::size_t i = stride - 1; i < objects.size(); i += stride) {
+            if (objects[i] != nullptr)
+                library.release(objects[i]);
+            objects[i] = nullptr;
+        }
+    }
+    EXPECT_EQ(GdiHeadroom(), before);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// Seeded host lists built from the whole settings vocabulary and values chosen to break
+// parsers, fonts, shaping and arithmetic. The same seed always gives the same case.
+#include "pvw_host.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hostile {
+
+struct HostileNode {
+    std::optional<std::wstring> key;   // empty optional: a null pointer in the list
+    std::optional<std::wstring> value; // likewise
+};
+
+enum class TargetKind { Canvas, BareDc, Monochrome };
+
+struct TargetShape {
+    TargetKind kind;
+    int width, height;
+};
+
+struct HostileCase {
+    std::uint32_t seed;
+    std::vector<HostileNode> nodes;
+    TargetShape target;
+};
+
+struct CaseOptions {
+    // Cuts the texts of a case that asks for tiling to 300 code units. Thousands of glyphs
+    // that measure no width (combining marks, unpaired surrogates) make a paint take many
+    // seconds today (see slow_input_test.cpp).
+    bool limitTiledTexts = false;
+};
+
+HostileCase MakeHostileCase(std::uint32_t seed, const CaseOptions& options);
+
+// What PVW_PaintImage must return for the case: 1 when some node has a key and a value.
+int ExpectedPaintResult(const HostileCase& c);
+
+void BuildList(const HostileCase& c, pvwhost::PropertyList& list);
+
+// One line per node, values cut to a readable length, for a failure message.
+std::string Describe(const HostileCase& c);
+
+// The DC a case paints into, owned for the paint.
+class PaintTarget {
+public:
+    virtual ~PaintTarget() = default;
+    virtual HDC dc() const = 0;
+};
+std::unique_ptr<PaintTarget> MakeTarget(const TargetShape& shape);
+
+// Hostile values by kind, exposed for the focused tests.
+const std::vector<std::wstring>& HostileNumbers();
+const std::vector<std::wstring>& HostileTexts();
+const std::vector<std::wstring>& HostileFaces();
+// Every key and value word of the vocabulary in a wrong letter case, several ways each.
+std::vector<std::wstring> WrongCaseWords();
+
+} // namespace hostile

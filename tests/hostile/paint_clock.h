@@ -1,0 +1,42 @@
+#pragma once
+// Time of one call, for the hang bounds of the hostile tests.
+#include <windows.h>
+
+#include <chrono>
+
+namespace hostile {
+
+// No paint of any input may busy its thread longer than this. It is a bound against hangs,
+// not a speed target: a paint normally takes milliseconds, and the slowest legitimate ones
+// seen, glyphs some 40,000 pixels tall that the system rasterises, take up to about 2.5 s.
+constexpr double kHangBoundSeconds = 5.0;
+
+// A call this long by the wall clock is not slow but stuck (see HangWatch).
+constexpr double kHungSeconds = 60.0;
+
+// Wall-clock seconds of one call, for the figures a run prints.
+template <class Call> double SecondsOf(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double ThreadBusySeconds() {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;
+}
+
+// Processor seconds the calling thread spent in one call. Other processes competing for the
+// processor don't count, so a bound on it holds on a loaded machine; a call that waits
+// without working is caught by HangWatch instead.
+template <class Call> double BusySecondsOf(Call&& call) {
+    const double start = ThreadBusySeconds();
+    call();
+    return ThreadBusySeconds() - start;
+}
+
+} // namespace hostile

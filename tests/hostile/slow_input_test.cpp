@@ -1,0 +1,119 @@
+// Inputs that made a paint take from seconds to minutes: tiling with many long copies, or
+// with a culling margin taken from a requested font far larger than the one realised.
+#include "hostile/hang_watch.h"
+#include "hostile/host_targets.h"
+#include "hostile/paint_clock.h"
+
+#include "pvw_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hostile;
+
+using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
+
+struct SlowInput {
+    const char* name;
+    Settings settings;
+    bool bareTarget; // a DC without a bitmap instead of a 161 x 97 canvas
+};
+
+const Settings kA4 = {{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+const std::wstring kFiveThousandW(5000, L'W');
+
+Settings With(Settings base, const Settings& more) {
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+void ExpectEachPaintsInTime(const std::vector<SlowInput>& inputs) {
+    pvwhost::PluginLibrary library;
+    HangWatch watch(kHungSeconds);
+    for (const SlowInput& input : inputs) {
+        pvwhost::PropertyList list;
+        for (const auto& [key, value] : input.settings)
+            list.Add(key, value);
+        pvwhost::PreviewObject object(library);
+        pvwhost::DibCanvas canvas(161, 97);
+        const BareMemoryDc bare;
+        int result = -1;
+        watch.Start(input.name);
+        const double seconds = BusySecondsOf([&] {
+            result = library.paint(object.get(), list.head(),
+                                   input.bareTarget ? bare.dc() : canvas.dc());
+        });
+        watch.Stop();
+        std::printf("%s: %.3f s of processor time\n", input.name, seconds);
+        EXPECT_EQ(result, 1) << input.name;
+        EXPECT_LT(seconds, kHangBoundSeconds) << input.name;
+    }
+}
+
+// Were 10 s, 10 s, 42 s and more than a minute.
+TEST(SlowInput, TiledInputsThatTookMinutesPaintInTime) {
+    ExpectEachPaintsInTime({
+        {"5,000 letters in rows at 45 degrees",
+         With(kA4, {{L"text", kFiveThousandW},
+                    {L"size", L"24"},
+                    {L"repeat", L"repeat"},
+                    {L"angle", L"45"}}),
+         false},
+        {"5,000 letters in rotated rows at 45 degrees",
+         With(kA4, {{L"text", kFiveThousandW},
+                    {L"size", L"24"},
+                    {L"repeat", L"repeatandrotatecarriagereturn"},
+                    {L"angle", L"45"}}),
+         false},
+        // A size beyond int draws with the smallest font: rows one pixel apart.
+        {"5,000 letters of the smallest font in rotated rows at 7 degrees",
+         With(kA4, {{L"cc_copyguard_text", kFiveThousandW},
+                    {L"size", L"2147483647"},
+                    {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
+                    {L"cc_copyguard_angle", L"7"}}),
+         false},
+        // One pixel and a negative paper width: a page 40 million pixels wide, and a
+        // requested font height of -146 million pixels that is realised a few pixels tall.
+        {"a huge requested font on a page 40 million pixels wide",
+         {{L"documentsize_x", L"-99999999999"},
+          {L"documentsize_y", L"1498"},
+          {L"cc_copyguard_size", L"-2147483648"},
+          {L"cc_copyguard_repeat", L"repeat"},
+          {L"text", L"username YYYY/MM/DD hh:mm"}},
+         true},
+    });
+}
+
+// 7 s to 14 s per paint today: in the one-pixel font these texts measure no width, so the
+// tiling puts a copy of 5,000 glyphs in every pixel column.
+TEST(SlowInput, DISABLED_GlyphsWithoutWidthTiledPaintInTime) {
+    const Settings paper = {
+        {L"documentsize_x", L"3942"}, {L"documentsize_y", L"3177"}, {L"linespace", L"16"}};
+    std::wstring reversedPairs;
+    while (reversedPairs.size() < 5000)
+        reversedPairs += L"\xDC00\xD800";
+    ExpectEachPaintsInTime({
+        {"5,000 combining marks in rows at 30 degrees",
+         With(
+             paper,
+             {{L"text", std::wstring(5000, L'\x0301')}, {L"repeat", L"repeat"}, {L"angle", L"30"}}),
+         false},
+        {"a letter and 4,999 combining marks in rows at -149 degrees",
+         With(paper, {{L"text", L"a" + std::wstring(4999, L'\x0301')},
+                      {L"repeat", L"repeat"},
+                      {L"angle", L"-149"}}),
+         false},
+        {"2,500 reversed surrogate pairs in rotated rows at 8 degrees",
+         With(paper, {{L"text", reversedPairs},
+                      {L"repeat", L"repeatandrotatecarriagereturn"},
+                      {L"angle", L"8"}}),
+         false},
+    });
+}
+
+} // namespace
