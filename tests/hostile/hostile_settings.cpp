@@ -15,7 +15,7 @@ namespace {
 
 enum class ValueKind { Text, Face, Words, Number };
 
-struct KeySpec {
+struct KeyRule {
     const wchar_t* key;
     ValueKind kind;
     std::vector<const wchar_t*> words; // the key's own value words
@@ -45,8 +45,8 @@ const std::vector<const wchar_t*> kEffects = {vocab::kNormal, vocab::kEffectReve
                                               vocab::kTextOnly, vocab::kBackgroundOnly};
 const std::vector<const wchar_t*> kOrientations = {vocab::kLandscape, vocab::kPortrait};
 
-const std::vector<KeySpec>& Keys() {
-    static const std::vector<KeySpec> keys = {
+const std::vector<KeyRule>& Keys() {
+    static const std::vector<KeyRule> keys = {
         {vocab::kText, ValueKind::Text, {}},
         {vocab::kFont, ValueKind::Face, {}},
         {vocab::kFontStyle, ValueKind::Words, kStyles},
@@ -85,9 +85,9 @@ const std::vector<KeySpec>& Keys() {
 const std::vector<std::wstring>& AllWords() {
     static const std::vector<std::wstring> words = [] {
         std::vector<std::wstring> all;
-        for (const KeySpec& spec : Keys()) {
-            all.emplace_back(spec.key);
-            for (const wchar_t* word : spec.words)
+        for (const KeyRule& rule : Keys()) {
+            all.emplace_back(rule.key);
+            for (const wchar_t* word : rule.words)
                 all.emplace_back(word);
         }
         return all;
@@ -135,9 +135,9 @@ private:
     std::mt19937 engine_;
 };
 
-std::wstring SensibleNumber(Dice& dice, const KeySpec& spec) {
-    const int span = spec.high - spec.low + 1;
-    const int whole = spec.low + static_cast<int>(dice.Below(static_cast<std::size_t>(span)));
+std::wstring SensibleNumber(Dice& dice, const KeyRule& rule) {
+    const int span = rule.high - rule.low + 1;
+    const int whole = rule.low + static_cast<int>(dice.Below(static_cast<std::size_t>(span)));
     std::wstring text = std::to_wstring(whole);
     if (dice.Percent(20))
         text += dice.Percent(50) ? L",5" : L".5";
@@ -172,12 +172,12 @@ void LimitTiledTexts(HostileCase& c) {
             node.value->resize(kDrawnTextLimit);
 }
 
-std::wstring MakeValue(Dice& dice, const KeySpec& spec) {
+std::wstring MakeValue(Dice& dice, const KeyRule& rule) {
     const std::size_t roll = dice.Below(100);
-    switch (spec.kind) {
+    switch (rule.kind) {
     case ValueKind::Words:
         if (roll < 45)
-            return dice.Pick(spec.words);
+            return dice.Pick(rule.words);
         if (roll < 60)
             return dice.Pick(WrongCaseWords());
         if (roll < 70)
@@ -189,7 +189,7 @@ std::wstring MakeValue(Dice& dice, const KeySpec& spec) {
         return L"";
     case ValueKind::Number:
         if (roll < 40)
-            return SensibleNumber(dice, spec);
+            return SensibleNumber(dice, rule);
         if (roll < 78)
             return dice.Pick(HostileNumbers());
         if (roll < 86)
@@ -243,11 +243,11 @@ std::wstring MakeKey(Dice& dice) {
 }
 
 std::wstring ValueForKey(Dice& dice, const std::wstring& key) {
-    for (const KeySpec& spec : Keys())
-        if (key == spec.key)
-            return MakeValue(dice, spec);
+    for (const KeyRule& rule : Keys())
+        if (key == rule.key)
+            return MakeValue(dice, rule);
     // An unknown key gets anything.
-    static const KeySpec anything{L"", ValueKind::Text, {}};
+    static const KeyRule anything{L"", ValueKind::Text, {}};
     return MakeValue(dice, anything);
 }
 
