@@ -127,9 +127,8 @@ TEST(RandomSettings, EveryPaintReturnsWhatTheListAllowsAndEndsInTime) {
     RunHostileCases(options);
 }
 
-// Thousands of glyphs without width, tiled, take many seconds per paint today (see
-// slow_input_test.cpp).
-TEST(RandomSettings, DISABLED_EveryPaintEndsInTimeWithTheWholeRangeOfInputs) {
+// The same with 5,000-unit texts in the tiled layouts too.
+TEST(RandomSettings, EveryPaintEndsInTimeWithTheWholeRangeOfInputs) {
     RunHostileCases(CaseOptions{});
 }
 

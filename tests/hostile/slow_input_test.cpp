@@ -89,9 +89,9 @@ TEST(SlowInput, TiledInputsThatTookMinutesPaintInTime) {
     });
 }
 
-// 7 s to 14 s per paint today: in the one-pixel font these texts measure no width, so the
-// tiling puts a copy of 5,000 glyphs in every pixel column.
-TEST(SlowInput, DISABLED_GlyphsWithoutWidthTiledPaintInTime) {
+// In the one-pixel font these texts measure no width, so the tiling puts a copy of 5,000
+// glyphs in every pixel column (14 s per paint when each copy was drawn by itself).
+TEST(SlowInput, GlyphsWithoutWidthTiledPaintInTime) {
     const Settings paper = {
         {L"documentsize_x", L"3942"}, {L"documentsize_y", L"3177"}, {L"linespace", L"16"}};
     std::wstring reversedPairs;
