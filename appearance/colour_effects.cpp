@@ -1,6 +1,7 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
 #include "plugin/vocabulary.h"
 #include "renderer/gdi_objects.h"
+#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 #include <algorithm>
@@ -69,10 +70,12 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     // The document's size in hundredths of an inch is the fill's size in pixels, placed at
     // the page's top-left corner. Only the part that can show inside the clip (the page
     // inset by one pixel) is made, so that a large document neither costs nor fails.
-    const LONG clipRight = std::max(page.left + 1, page.right - 1);
-    const LONG clipBottom = std::max(page.top + 1, page.bottom - 1);
-    const LONG width = std::min<LONG>(document.cx, clipRight - page.left);
-    const LONG height = std::min<LONG>(document.cy, clipBottom - page.top);
+    const LONG clipRight = std::max(OffsetPixel(page.left, 1), OffsetPixel(page.right, -1));
+    const LONG clipBottom = std::max(OffsetPixel(page.top, 1), OffsetPixel(page.bottom, -1));
+    const LONG width =
+        static_cast<LONG>(std::min<long long>(document.cx, PixelSpan(page.left, clipRight)));
+    const LONG height =
+        static_cast<LONG>(std::min<long long>(document.cy, PixelSpan(page.top, clipBottom)));
     if (width <= 0 || height <= 0)
         return;
 

@@ -13,7 +13,7 @@ constexpr LANGID kJapanese = 0x0411;
 
 int CharacterHeight(HDC dc, const RECT& page, const SIZE& document, int size) {
     const double lpy = GetDeviceCaps(dc, LOGPIXELSY);
-    const int pageHeight = page.bottom - page.top;
+    const double pageHeight = static_cast<double>(page.bottom) - page.top;
     const double a = document.cy / 100.0;
     const double b = a * lpy;
     const double scale = pageHeight / b;

@@ -2,6 +2,7 @@
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/gdi_objects.h"
+#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
@@ -20,7 +21,8 @@ void PreviewRenderer::DrawPattern(HDC dc, const RECT& page, const SIZE& document
     // Declared so that they are released as the pass ends: font first, then region.
     unique_hrgn region;
     unique_hfont patternFont(CreateFontIndirectW(&logFont));
-    region.reset(CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1));
+    region.reset(CreateRectRgn(OffsetPixel(page.left, 1), OffsetPixel(page.top, 1),
+                               OffsetPixel(page.right, -1), OffsetPixel(page.bottom, -1)));
     if (!patternFont || !region)
         return;
 

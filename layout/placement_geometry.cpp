@@ -75,7 +75,8 @@ std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, con
     const long long divisor = wholeInches * dpi;
     if (divisor == 0)
         return 0;
-    const double scale = static_cast<double>(page.bottom - page.top) / static_cast<double>(divisor);
+    const double scale =
+        (static_cast<double>(page.bottom) - page.top) / static_cast<double>(divisor);
     const double gap = lineSpacePoints / 72.0 * dpi * scale;
     if (!(gap > static_cast<double>(INT_MIN) - 1.0 && gap < static_cast<double>(INT_MAX) + 1.0))
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/framed_rect.h"
+#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 #include <utility>
@@ -77,15 +78,15 @@ void PreviewRenderer::FitPageRect(const SIZE& bitmap, const SIZE& document, RECT
     RECT fitted{};
     bool fits = false;
     if (document.cy > document.cx) {
-        const double w = ratio * (H - (kMarginBefore + kMarginAfter));
+        const double w = ratio * (double(H) - (kMarginBefore + kMarginAfter));
         fits = TryPageCoordinate(kMarginBefore, fitted.top) &&
-               TryPageCoordinate(H - kMarginAfter, fitted.bottom) &&
+               TryPageCoordinate(double(H) - kMarginAfter, fitted.bottom) &&
                TryPageCoordinate((W - w) * 0.5, fitted.left) &&
                TryPageCoordinate(w + (W - w) * 0.5, fitted.right);
     } else {
-        const double h = (W - (kMarginBefore + kMarginAfter)) / ratio;
+        const double h = (double(W) - (kMarginBefore + kMarginAfter)) / ratio;
         fits = TryPageCoordinate(kMarginBefore, fitted.left) &&
-               TryPageCoordinate(W - kMarginAfter, fitted.right) &&
+               TryPageCoordinate(double(W) - kMarginAfter, fitted.right) &&
                TryPageCoordinate((H - h) * 0.5, fitted.top) &&
                TryPageCoordinate(h + (H - h) * 0.5, fitted.bottom);
     }
@@ -104,8 +105,9 @@ void PreviewRenderer::DrawPreview(HDC dc) {
     GetDocumentSize(document);
     RECT page{0, 0, 0, 0};
     FitPageRect(size, document, page);
-    const RECT shadow{page.left + kShadowOffset, page.top + kShadowOffset,
-                      page.right + kShadowOffset, page.bottom + kShadowOffset};
+    const RECT shadow{OffsetPixel(page.left, kShadowOffset), OffsetPixel(page.top, kShadowOffset),
+                      OffsetPixel(page.right, kShadowOffset),
+                      OffsetPixel(page.bottom, kShadowOffset)};
     DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
     DrawFramedRect(dc, page, kPaper, kFrame, 1, PS_SOLID);
     DrawPattern(dc, page, document);
