@@ -61,15 +61,17 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     unique_hdc work(CreateCompatibleDC(memoryDc));
     if (!work)
         return;
-    select_scope tileSelection(work.get(), tile.get());
-    SetPixelV(work.get(), 0, 0, colour);
-    SetPixelV(work.get(), 1, 1, colour);
-    SetPixelV(work.get(), 1, 0, kNearWhite);
-    SetPixelV(work.get(), 0, 1, kNearWhite);
+    {
+        const select_scope tileSelection(work.get(), tile.get());
+        SetPixelV(work.get(), 0, 0, colour);
+        SetPixelV(work.get(), 1, 1, colour);
+        SetPixelV(work.get(), 1, 0, kNearWhite);
+        SetPixelV(work.get(), 0, 1, kNearWhite);
+    }
 
     // The document's size in hundredths of an inch is the fill's size in pixels, placed at
     // the page's top-left corner. Only the part that can show inside the clip (the page
-    // inset by one pixel) is made, so that a large document neither costs nor fails.
+    // inset by one pixel) is filled, so that a large document neither costs nor fails.
     const LONG clipRight = std::max(OffsetPixel(page.left, 1), OffsetPixel(page.right, -1));
     const LONG clipBottom = std::max(OffsetPixel(page.top, 1), OffsetPixel(page.bottom, -1));
     const LONG width =
@@ -79,16 +81,18 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     if (width <= 0 || height <= 0)
         return;
 
-    unique_hbitmap fill(CreateCompatibleBitmap(memoryDc, width, height));
-    if (!fill)
-        return;
-    select_scope fillSelection(work.get(), fill.get());
+    // The checkerboard is laid straight onto the page with the brush aligned at its corner:
+    // the same pixels as a fill bitmap aligned there and copied, without making one.
     unique_hbrush brush(CreatePatternBrush(tile.get()));
     if (!brush)
         return;
-    select_scope brushSelection(work.get(), brush.get());
-    PatBlt(work.get(), 0, 0, width, height, PATCOPY);
-    BitBlt(memoryDc, page.left, page.top, width, height, work.get(), 0, 0, SRCCOPY);
+    POINT previousOrigin{};
+    SetBrushOrgEx(memoryDc, page.left, page.top, &previousOrigin);
+    {
+        const select_scope brushSelection(memoryDc, brush.get());
+        PatBlt(memoryDc, page.left, page.top, width, height, PATCOPY);
+    }
+    SetBrushOrgEx(memoryDc, previousOrigin.x, previousOrigin.y, nullptr);
 }
 
 } // namespace pvw

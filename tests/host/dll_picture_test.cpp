@@ -243,6 +243,19 @@ TEST_F(DllPicture, PatternEffectOnA4IsThePicturesOwnConstruction) {
     EXPECT_GT(cut, 0);
 }
 
+TEST_F(DllPicture, CheckerboardOfAPageThatStartsAboveThePreview) {
+    ReferenceScene scene; // a square page on 200 x 150 starts at y = -10
+    scene.docX = 2540;
+    scene.docY = 2540;
+    scene.pattern = true;
+    scene.layout = Layout::Repeat;
+    scene.size = 12;
+    ExpectLikeReference(scene, 200, 150);
+    scene.docX = 2100; // A4 in a preview too narrow for it starts left of it
+    scene.docY = 2970;
+    ExpectLikeReference(scene, 100, 400);
+}
+
 TEST_F(DllPicture, PatternOfAHugeDocumentStillShows) {
     // 20 m x 30 m: the fill is no larger than the page that shows it.
     ReferenceScene scene;
