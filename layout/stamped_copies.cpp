@@ -79,19 +79,14 @@ class Stamp {
 public:
     Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach)
         : run_(run), scratch_(dc, Side(reach.right - reach.left), Side(reach.bottom - reach.top)),
-          x_(static_cast<int>(3 - reach.left)), y_(static_cast<int>(3 - reach.top)) {
-        if (!scratch_.ok())
+          x_(static_cast<int>(3 - reach.left)), y_(static_cast<int>(3 - reach.top)),
+          font_(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT)) {
+        if (!scratch_.ok() || !font_.selected())
             return;
-        font_ = GetCurrentObject(dc, OBJ_FONT);
-        previousFont_ = SelectObject(scratch_.dc(), font_);
         SetBkMode(scratch_.dc(), TRANSPARENT);
         SetTextColor(scratch_.dc(), GetTextColor(dc));
         SetTextAlign(scratch_.dc(), GetTextAlign(dc));
-        ready_ = previousFont_ != nullptr && previousFont_ != HGDI_ERROR && Learn();
-    }
-    ~Stamp() {
-        if (previousFont_ != nullptr && previousFont_ != HGDI_ERROR)
-            SelectObject(scratch_.dc(), previousFont_);
+        ready_ = Learn();
     }
     Stamp(const Stamp&) = delete;
     Stamp& operator=(const Stamp&) = delete;
@@ -131,9 +126,8 @@ private:
         const long long area = static_cast<long long>(scratch_.width()) * scratch_.height();
         if (area <= 0 || area > kStampPixelLimit)
             return false;
-        std::vector<std::uint32_t> onBlack, onWhite;
-        if (!Capture(0x000000, x_, y_, onBlack) || !Capture(kColourBits, x_, y_, onWhite))
-            return false;
+        const std::vector<std::uint32_t> onBlack = Capture(0x000000, x_, y_);
+        const std::vector<std::uint32_t> onWhite = Capture(kColourBits, x_, y_);
         for (int y = 0; y < scratch_.height(); ++y)
             for (int x = 0; x < scratch_.width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * scratch_.width() + x;
@@ -143,9 +137,7 @@ private:
                     return false;
                 ink_.push_back(Offset{x - x_, y - y_});
             }
-        std::vector<std::uint32_t> moved;
-        if (!Capture(0x000000, x_ + 1, y_ + 1, moved))
-            return false;
+        const std::vector<std::uint32_t> moved = Capture(0x000000, x_ + 1, y_ + 1);
         for (int y = 0; y < scratch_.height(); ++y)
             for (int x = 0; x < scratch_.width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * scratch_.width() + x;
@@ -157,21 +149,21 @@ private:
         return true;
     }
 
-    bool Capture(std::uint32_t background, int x, int y, std::vector<std::uint32_t>& pixels) {
+    // Every pixel of the scratch after one copy drawn at (x, y) on the background.
+    std::vector<std::uint32_t> Capture(std::uint32_t background, int x, int y) {
         Draw(background, x, y);
-        pixels.resize(static_cast<std::size_t>(scratch_.width()) * scratch_.height());
+        std::vector<std::uint32_t> pixels;
+        pixels.reserve(static_cast<std::size_t>(scratch_.width()) * scratch_.height());
         for (int row = 0; row < scratch_.height(); ++row)
             for (int column = 0; column < scratch_.width(); ++column)
-                pixels[static_cast<std::size_t>(row) * scratch_.width() + column] =
-                    scratch_.At(column, row);
-        return true;
+                pixels.push_back(scratch_.At(column, row));
+        return pixels;
     }
 
     const GlyphRun& run_;
     Surface scratch_;
     int x_, y_;
-    HGDIOBJ font_ = nullptr;
-    HGDIOBJ previousFont_ = nullptr;
+    const select_scope font_;
     bool ready_ = false;
     std::vector<Offset> ink_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> results_;
