@@ -1,6 +1,7 @@
 #include "plugin/entry_points.h"
 
 #include "plugin/fault_guard.h"
+#include "plugin/headroom.h"
 #include "plugin/preview_object.h"
 
 #include <memory>
@@ -26,10 +27,15 @@ int PaintImage(PreviewImage* object, const PropertyNode* list, HDC target) noexc
     int painted = 0;
     auto body = [&] {
         const PropertyMap settings = BuildPropertyMap(list);
-        if (settings.empty())
+        if (settings.empty() || !HasRoomToPaint(target))
             return;
-        object->SetProperties(settings);
-        object->Paint(target);
+        // The object may be a host's own: what it does not handle ends here, and the map
+        // built above is released normally.
+        auto forward = [&] {
+            object->SetProperties(settings);
+            object->Paint(target);
+        };
+        CallAcrossBoundary(forward);
         painted = 1;
     };
     if (!RunContained(body))
@@ -40,7 +46,8 @@ int PaintImage(PreviewImage* object, const PropertyNode* list, HDC target) noexc
 void ReleaseObject(PreviewImage* object) noexcept {
     if (object == nullptr)
         return;
-    auto body = [object] { delete object; };
+    auto destroy = [object] { delete object; };
+    auto body = [&destroy] { CallAcrossBoundary(destroy); };
     RunContained(body);
 }
 

@@ -1,34 +1,72 @@
+// How the plug-in stays up inside someone else's process.
+//
+// A host process must never see a failure of ours: no exception, no processor fault, no
+// changed floating-point modes, no lost stack guard. Every exported call runs inside
+// RunContained, and every failure becomes a C++ exception that unwinds our own frames, so
+// their destructors undo selections and release what each step created, in reverse order.
+//
+// - A fault at an instruction of this module (null pointer, division by zero, breakpoint,
+//   any code at all) is turned into an exception right there: a vectored handler makes the
+//   faulting instruction look like a call of a function that throws. The code is built with
+//   -fnon-call-exceptions -fasynchronous-unwind-tables so that every such instruction has
+//   unwind information.
+// - A structured exception raised in code that is not ours (system code, a host's object)
+//   first goes to that code's own handlers. Only if none takes it does it reach the nearest
+//   boundary: on x64 our frames' unwind tables catch it natively; on x86 a frame handler
+//   registered by the boundary unwinds the foreign frames (their own cleanup runs) and
+//   resumes at the boundary, which throws. On x86 our frames between that boundary and the
+//   foreign call are left without their destructors, so boundaries sit where our code
+//   hands control to a host, and system code is kept from faulting at all (below).
+// - Prevention where a fault inside system code could not be unwound safely: a call with
+//   too little stack left is refused, a paint without address space is refused
+//   (headroom.cpp), and the floating-point environment is fixed for the call (all
+//   exceptions masked, round to nearest, the x87's own precision) and given back exactly,
+//   so the picture never depends on the host's modes.
+// - A stack overflow that still happens has its guard page armed again, so the next one is
+//   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so on
+//   x86 an overflow always ends at the boundary.
+//
+// Cost: one TLS look-up and a few floating-point register moves per exported call; the
+// handler does nothing for faults outside a contained call.
 #include "plugin/fault_guard.h"
 
+#include "plugin/headroom.h"
 #include "plugin/structured_exception.h"
 
 #include <windows.h>
 
 #include <intrin.h>
-#include <setjmp.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 
 namespace pvw {
 
 namespace {
 
-// The x86 frame-handler record that fs:[0] chains.
-struct HandlerRecord {
-    HandlerRecord* previous;
-    void* handler;
+// One resumption point. On x86 the record must stay the first member: the frame handler
+// receives its address.
+struct Boundary {
+#if defined(_M_IX86) || defined(__i386__)
+    struct HandlerRecord {
+        HandlerRecord* previous;
+        void* handler;
+    } record;
+#endif
+    Boundary* outer;
+    void* jump[5];
+    volatile DWORD code;
+    void* volatile address;
 };
 
-// One contained call on this thread. The record must stay the first member: the frame
-// handler receives its address.
-struct FaultScope {
-    HandlerRecord record;
-    FaultScope* outer;
-    jmp_buf entry;
+// One contained call on this thread.
+struct CallScope {
+    CallScope* outer;
+    Boundary* innermost;
     volatile DWORD pendingCode;
     void* volatile pendingAddress;
-    volatile DWORD resumeAddress;
+    volatile std::uintptr_t resumeAddress;
     volatile bool translating;
 };
 
@@ -38,67 +76,105 @@ std::uintptr_t g_codeBegin = 0;
 std::uintptr_t g_codeEnd = 0;
 std::terminate_handler g_previousTerminate = nullptr;
 
-constexpr DWORD kUnwindFlags = 0x2 | 0x4; // EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND
+// Raised by the C++ runtime itself on x64 while it throws and unwinds.
+constexpr DWORD kGccThrow = 0x20474343;
+constexpr DWORD kGccUnwind = 0x21474343;
+constexpr DWORD kGccForcedUnwind = 0x22474343;
 
-FaultScope* CurrentScope() noexcept {
+CallScope* CurrentScope() noexcept {
     if (g_scopeSlot == TLS_OUT_OF_INDEXES)
         return nullptr;
-    return static_cast<FaultScope*>(TlsGetValue(g_scopeSlot));
+    return static_cast<CallScope*>(TlsGetValue(g_scopeSlot));
 }
 
-bool IsProcessorFault(DWORD code) noexcept {
-    switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION:
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
-    case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-    case EXCEPTION_ILLEGAL_INSTRUCTION:
-    case EXCEPTION_IN_PAGE_ERROR:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-    case EXCEPTION_PRIV_INSTRUCTION:
-        return true;
-    default:
-        return false;
-    }
+bool IsInOwnCode(std::uintptr_t address) noexcept {
+    return address >= g_codeBegin && address < g_codeEnd;
 }
 
-bool IsError(DWORD code) noexcept {
-    return (code & 0xC0000000u) == 0xC0000000u;
+// The environment a host had on entry, and the one every call of ours runs with.
+struct FloatingPointState {
+    unsigned char x87[28]; // fnstenv image: control, status and tag words and pointers
+    unsigned int mxcsr;
+};
+
+// What FNINIT gives: all masked, round to nearest, 64-bit mantissa. The runtime computes sin
+// and cos on the x87 in both builds, so this fixes their last bit.
+constexpr unsigned short kFixedX87Control = 0x037F;
+constexpr unsigned int kFixedMxcsr = 0x1F80;        // all masked, nearest, no flush to zero
+
+void EnterFixedFloatingPoint(FloatingPointState& saved) noexcept {
+    asm volatile("fnstenv %0" : "=m"(saved.x87));
+    asm volatile("fnclex");
+    const unsigned short control = kFixedX87Control;
+    asm volatile("fldcw %0" : : "m"(control));
+    asm volatile("stmxcsr %0" : "=m"(saved.mxcsr));
+    const unsigned int mxcsr = kFixedMxcsr;
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
 }
 
-// Last resort: an error that no inner handler took.
-extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledInScope(EXCEPTION_RECORD* record, void* frame,
-                                                            CONTEXT*, void*) {
-    if ((record->ExceptionFlags & kUnwindFlags) != 0 || !IsError(record->ExceptionCode))
-        return ExceptionContinueSearch;
-    longjmp(static_cast<FaultScope*>(frame)->entry, 1);
+void LeaveFixedFloatingPoint(const FloatingPointState& saved) noexcept {
+    asm volatile("fnclex");
+    asm volatile("fldenv %0" : : "m"(saved.x87));
+    asm volatile("ldmxcsr %0" : : "m"(saved.mxcsr));
 }
 
-// A C++ exception that finds no landing pad (a fault inside code built without unwind
-// tables for it) would end the host; inside a contained call it returns to the entry.
+[[noreturn]] void ResumeAtInnermostBoundary(DWORD code, void* address) noexcept {
+    Boundary* boundary = CurrentScope()->innermost;
+    boundary->code = code;
+    boundary->address = address;
+    __builtin_longjmp(boundary->jump, 1);
+}
+
+// A C++ exception that finds no landing pad (a fault inside library code built without
+// unwind information for it) would end the host; inside a contained call it ends at the
+// innermost boundary instead.
 [[noreturn]] void OnTerminate() {
-    if (FaultScope* scope = CurrentScope())
-        longjmp(scope->entry, 1);
+    CallScope* scope = CurrentScope();
+    if (scope != nullptr && scope->innermost != nullptr)
+        ResumeAtInnermostBoundary(EXCEPTION_NONCONTINUABLE_EXCEPTION, nullptr);
     if (g_previousTerminate != nullptr)
         g_previousTerminate();
     std::abort();
 }
 
+#if defined(_M_IX86) || defined(__i386__)
+constexpr DWORD kUnwindFlags = 0x2 | 0x4; // EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND
+
+// Reached only by what no frame inside the boundary handled, whatever its severity.
+extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledAtBoundary(EXCEPTION_RECORD* record,
+                                                               void* frame, CONTEXT*, void*) {
+    if ((record->ExceptionFlags & kUnwindFlags) != 0)
+        return ExceptionContinueSearch;
+    auto* boundary = static_cast<Boundary*>(frame);
+    boundary->code = record->ExceptionCode;
+    boundary->address = record->ExceptionAddress;
+    // The frames inside get their unwind handlers run, as for any handled exception.
+    RtlUnwind(frame, nullptr, record, nullptr);
+    __builtin_longjmp(boundary->jump, 1);
+}
+
+void LinkFrameHandler(Boundary& boundary) noexcept {
+    boundary.record.handler = reinterpret_cast<void*>(&OnUnhandledAtBoundary);
+    boundary.record.previous = reinterpret_cast<Boundary::HandlerRecord*>(__readfsdword(0));
+    __writefsdword(0, reinterpret_cast<DWORD>(&boundary.record));
+}
+
+void UnlinkFrameHandler(Boundary& boundary) noexcept {
+    __writefsdword(0, reinterpret_cast<DWORD>(boundary.record.previous));
+}
+#else
+void LinkFrameHandler(Boundary&) noexcept {}
+void UnlinkFrameHandler(Boundary&) noexcept {}
+#endif
+
 } // namespace
 
-extern "C" DWORD PvwPendingResumeAddress() {
+extern "C" std::uintptr_t PvwPendingResumeAddress() {
     return CurrentScope()->resumeAddress;
 }
 
 extern "C" [[noreturn]] void PvwThrowPendingFault() {
-    FaultScope* scope = CurrentScope();
+    CallScope* scope = CurrentScope();
     EXCEPTION_RECORD record{};
     record.ExceptionCode = scope->pendingCode;
     record.ExceptionAddress = scope->pendingAddress;
@@ -112,6 +188,7 @@ extern "C" [[noreturn]] void PvwThrowPendingFault() {
 // function. The return address is one past the fault so that the unwinder's look-up
 // (return address - 1) lands on the faulting instruction itself.
 extern "C" void PvwFaultTrampoline();
+#if defined(_M_IX86) || defined(__i386__)
 asm(".text\n"
     ".globl _PvwFaultTrampoline\n"
     "_PvwFaultTrampoline:\n"
@@ -119,26 +196,61 @@ asm(".text\n"
     "    call _PvwPendingResumeAddress\n"
     "    movl %eax, (%esp)\n"
     "    jmp _PvwThrowPendingFault\n");
+#else
+// x64: the handler has already pushed the return address; stack alignment is that of a call.
+asm(".text\n"
+    ".globl PvwFaultTrampoline\n"
+    "PvwFaultTrampoline:\n"
+    "    jmp PvwThrowPendingFault\n");
+#endif
 
 namespace {
 
 LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
-    FaultScope* scope = CurrentScope();
+    CallScope* scope = CurrentScope();
     if (scope == nullptr || scope->translating)
         return EXCEPTION_CONTINUE_SEARCH;
     const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    const DWORD code = record->ExceptionCode;
+    if (code == kGccThrow || code == kGccUnwind || code == kGccForcedUnwind)
+        return EXCEPTION_CONTINUE_SEARCH;
     CONTEXT* context = info->ContextRecord;
-    if (!IsProcessorFault(record->ExceptionCode) ||
-        (record->ExceptionFlags & EXCEPTION_NONCONTINUABLE) != 0)
+#if defined(_M_IX86) || defined(__i386__)
+    const std::uintptr_t at = context->Eip;
+#else
+    const std::uintptr_t at = context->Rip;
+#endif
+    // Only our own code carries the unwind tables that make a throw from the fault safe.
+    if (!IsInOwnCode(at))
         return EXCEPTION_CONTINUE_SEARCH;
-    // Only our own code carries the unwind tables that make the throw safe.
-    if (context->Eip < g_codeBegin || context->Eip >= g_codeEnd)
-        return EXCEPTION_CONTINUE_SEARCH;
+    if (code == EXCEPTION_STACK_OVERFLOW) {
+        // Too little stack is left to unwind on: the boundary takes it, with the stack it had.
+        if (scope->innermost == nullptr)
+            return EXCEPTION_CONTINUE_SEARCH;
+#if defined(_M_IX86) || defined(__i386__)
+        return EXCEPTION_CONTINUE_SEARCH; // the boundary's frame handler
+#else
+        scope->translating = true;
+        scope->pendingCode = code;
+        scope->pendingAddress = record->ExceptionAddress;
+        context->Rsp = (context->Rsp & ~static_cast<DWORD64>(15)) - 8;
+        context->Rcx = code;
+        context->Rdx = reinterpret_cast<DWORD64>(record->ExceptionAddress);
+        context->Rip = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
+        return EXCEPTION_CONTINUE_EXECUTION;
+#endif
+    }
     scope->translating = true;
-    scope->pendingCode = record->ExceptionCode;
+    scope->pendingCode = code;
     scope->pendingAddress = record->ExceptionAddress;
-    scope->resumeAddress = context->Eip + 1;
+    scope->resumeAddress = at + 1;
+#if defined(_M_IX86) || defined(__i386__)
     context->Eip = reinterpret_cast<DWORD>(&PvwFaultTrampoline);
+#else
+    context->Rsp -= 8;
+    *reinterpret_cast<DWORD64*>(context->Rsp) = at + 1;
+    context->Rip = reinterpret_cast<DWORD64>(&PvwFaultTrampoline);
+#endif
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 
@@ -156,37 +268,58 @@ bool FindOwnCode() noexcept {
     return true;
 }
 
-class ScopeEntry {
-public:
-    explicit ScopeEntry(FaultScope& scope) : scope_(scope) {
-        scope.outer = CurrentScope();
-        scope.translating = false;
-        scope.record.handler = reinterpret_cast<void*>(&OnUnhandledInScope);
-        scope.record.previous = reinterpret_cast<HandlerRecord*>(__readfsdword(0));
-        __writefsdword(0, reinterpret_cast<DWORD>(&scope.record));
-        TlsSetValue(g_scopeSlot, &scope);
-    }
-    ~ScopeEntry() {
-        TlsSetValue(g_scopeSlot, scope_.outer);
-        __writefsdword(0, reinterpret_cast<DWORD>(scope_.record.previous));
-    }
-    ScopeEntry(const ScopeEntry&) = delete;
-    ScopeEntry& operator=(const ScopeEntry&) = delete;
+void LeaveBoundary(CallScope* scope, Boundary& boundary) noexcept {
+    UnlinkFrameHandler(boundary);
+    scope->innermost = boundary.outer;
+}
 
-private:
-    FaultScope& scope_;
-};
-
-bool RunBody(void (*body)(void*), void* context) noexcept {
-    try {
-        body(context);
-        return true;
-    } catch (...) {
-        return false;
-    }
+// What unwinding a call leaves behind that the host would trip over next.
+void RepairAfterFailure() noexcept {
+    RearmStackGuard();
 }
 
 } // namespace
+
+// Kept out of line, with every register the caller may keep a value in saved on entry: a
+// resumption restores only the stack and frame pointers, and leaving this function (return
+// or unwind) then gives the caller its registers back from the saved copies.
+__attribute__((noinline)) void CallAcrossBoundary(void (*body)(void*), void* context) {
+#if defined(_M_IX86) || defined(__i386__)
+    asm volatile("" : : : "ebx", "esi", "edi", "memory");
+#else
+    asm volatile(""
+                 :
+                 :
+                 : "rbx", "rsi", "rdi", "r12", "r13", "r14", "r15", "xmm6", "xmm7", "xmm8",
+                   "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "memory");
+#endif
+    CallScope* scope = CurrentScope();
+    if (scope == nullptr) {
+        body(context);
+        return;
+    }
+    Boundary boundary{};
+    boundary.outer = scope->innermost;
+    if (__builtin_setjmp(boundary.jump) != 0) {
+        scope = CurrentScope();
+        LeaveBoundary(scope, boundary);
+        scope->translating = false;
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = boundary.code;
+        record.ExceptionAddress = boundary.address;
+        EXCEPTION_POINTERS pointers{&record, nullptr};
+        TranslateStructuredException(record.ExceptionCode, &pointers);
+    }
+    LinkFrameHandler(boundary);
+    scope->innermost = &boundary;
+    try {
+        body(context);
+    } catch (...) {
+        LeaveBoundary(scope, boundary);
+        throw;
+    }
+    LeaveBoundary(scope, boundary);
+}
 
 bool InstallFaultTranslation() noexcept {
     if (g_vectoredHandler != nullptr)
@@ -216,13 +349,33 @@ void RemoveFaultTranslation() noexcept {
 }
 
 bool RunContained(void (*body)(void*), void* context) noexcept {
-    if (g_scopeSlot == TLS_OUT_OF_INDEXES && !InstallFaultTranslation())
-        return RunBody(body, context);
-    FaultScope scope;
-    ScopeEntry entry(scope);
-    if (setjmp(scope.entry) != 0)
+    if (!HasStackRoom())
         return false;
-    return RunBody(body, context);
+    if (g_vectoredHandler == nullptr && !InstallFaultTranslation()) {
+        // Without the handler only thrown exceptions can be contained.
+        try {
+            body(context);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+    FloatingPointState hostState;
+    EnterFixedFloatingPoint(hostState);
+    CallScope scope{};
+    scope.outer = CurrentScope();
+    TlsSetValue(g_scopeSlot, &scope);
+    bool completed = false;
+    try {
+        CallAcrossBoundary(body, context);
+        completed = true;
+    } catch (...) {
+    }
+    TlsSetValue(g_scopeSlot, scope.outer);
+    if (!completed)
+        RepairAfterFailure();
+    LeaveFixedFloatingPoint(hostState);
+    return completed;
 }
 
 } // namespace pvw

@@ -1,22 +1,29 @@
 #pragma once
-// Containment of every failure at the library's boundary.
-//
-// A processor fault in this module's own code is turned into a C++ exception at the
-// faulting instruction, so destructors release what the steps created. A fault anywhere
-// else during a contained call (system code, host code) that nothing handles reaches a
-// frame handler registered by the call, which returns to the call's entry.
+// Containment of every failure at the library's boundary: see fault_guard.cpp for how.
 
 namespace pvw {
 
-// Installs the vectored handler that does the translation. Safe to call again.
+// Installs the vectored handler that turns faults in this module into exceptions.
+// Safe to call again; RemoveFaultTranslation undoes it when the library is unloaded.
 bool InstallFaultTranslation() noexcept;
 void RemoveFaultTranslation() noexcept;
 
-// Runs body(context). False when it threw or faulted; nothing escapes.
+// Runs body(context) as one exported call: refuses when too little stack is left, runs with
+// a fixed floating-point environment and gives the caller's back on every exit. False when
+// refused, or when the body threw or faulted; nothing escapes.
 bool RunContained(void (*body)(void*), void* context) noexcept;
 
-template <class Body> bool RunContained(Body& body) noexcept {
+// A boundary inside a contained call, around code that is not ours (a host's object): a
+// fault there that nobody handles ends at this boundary as an exception thrown from here, so
+// our frames outside it unwind normally. Throws; must run inside RunContained.
+void CallAcrossBoundary(void (*body)(void*), void* context);
+
+template <class Body> bool RunContained(Body& body) {
     return RunContained([](void* context) { (*static_cast<Body*>(context))(); }, &body);
+}
+
+template <class Body> void CallAcrossBoundary(Body& body) {
+    CallAcrossBoundary([](void* context) { (*static_cast<Body*>(context))(); }, &body);
 }
 
 } // namespace pvw

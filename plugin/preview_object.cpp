@@ -19,13 +19,28 @@ boost::shared_ptr<PreviewRenderer> CreatePreviewRenderer() noexcept {
 
 PreviewObject::~PreviewObject() = default;
 
+void PreviewObject::RenewAfterUnfinishedCall() {
+    if (!callUnfinished)
+        return;
+    boost::shared_ptr<PreviewRenderer> fresh = CreatePreviewRenderer();
+    if (fresh)
+        renderer = fresh;
+    callUnfinished = false;
+}
+
 void PreviewObject::Paint(HDC target) {
-    if (target != nullptr)
-        renderer->Paint(target);
+    if (target == nullptr)
+        return;
+    callUnfinished = true;
+    renderer->Paint(target);
+    callUnfinished = false;
 }
 
 void PreviewObject::SetProperties(const PropertyMap& settings) {
+    RenewAfterUnfinishedCall();
+    callUnfinished = true;
     renderer->SetProperties(TranslateHostProperties(settings));
+    callUnfinished = false;
 }
 
 bool PreviewObject::Initialize() {

@@ -20,7 +20,12 @@ public:
     bool Initialize() override;
 
 private:
+    // A renderer whose last call did not finish may hold anything (a path bracket open, an
+    // object selected): the next call starts on a fresh one.
+    void RenewAfterUnfinishedCall();
+
     boost::shared_ptr<PreviewRenderer> renderer;
+    bool callUnfinished = false;
 };
 
 } // namespace pvw

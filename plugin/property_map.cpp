@@ -3,6 +3,7 @@
 #include "pvw.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace pvw {
 
@@ -50,6 +51,8 @@ PropertyMap BuildPropertyMap(const PropertyNode* list) {
         }
     } catch (const std::bad_alloc&) {
         // Keep the entries made before memory ran out.
+    } catch (const std::length_error&) {
+        // A string longer than a string can be is memory running out too.
     }
     return map;
 }

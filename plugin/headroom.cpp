@@ -1,0 +1,90 @@
+#include "plugin/headroom.h"
+
+#include <cstdint>
+
+namespace pvw {
+
+namespace {
+
+// The deepest paint measured under Wine uses about 20 KB (font rasterising included); a
+// host thread with less than this left would overflow inside system code, where nothing
+// can be unwound safely.
+constexpr std::uintptr_t kStackNeeded = 96 * 1024;
+
+// Address space kept free beyond the paint's own bitmaps, for fonts and glyph caches.
+constexpr std::uint64_t kSpareAddressSpace = 8u * 1024 * 1024;
+
+// The lowest address of the thread's stack reservation, from the thread environment block.
+std::uintptr_t StackReservationBottom() noexcept {
+    std::uintptr_t bottom;
+#if defined(_M_IX86) || defined(__i386__)
+    asm("movl %%fs:0xE0C, %0" : "=r"(bottom));
+#else
+    asm("movq %%gs:0x1478, %0" : "=r"(bottom));
+#endif
+    return bottom;
+}
+
+std::size_t PageSize() noexcept {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+} // namespace
+
+bool HasStackRoom() noexcept {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::uintptr_t bottom = StackReservationBottom();
+    return bottom != 0 && here > bottom && here - bottom >= kStackNeeded;
+}
+
+void RearmStackGuard() noexcept {
+    const std::uintptr_t bottom = StackReservationBottom();
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const std::size_t page = PageSize();
+    if (bottom == 0 || here <= bottom)
+        return;
+    // The lowest committed, accessible page of the stack is where the guard belongs: below
+    // it lie only reserved or no-access pages, the hard end of the stack.
+    std::uintptr_t address = bottom;
+    while (address < here) {
+        MEMORY_BASIC_INFORMATION region;
+        if (VirtualQuery(reinterpret_cast<void*>(address), &region, sizeof region) == 0)
+            return;
+        const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) +
+                               region.RegionSize;
+        if (region.State == MEM_COMMIT && (region.Protect & PAGE_NOACCESS) == 0) {
+            if ((region.Protect & PAGE_GUARD) != 0)
+                return;
+            // Never the page we stand on.
+            if (address + 2 * page > here)
+                return;
+            DWORD previous = 0;
+            VirtualProtect(reinterpret_cast<void*>(address), page, PAGE_READWRITE | PAGE_GUARD,
+                           &previous);
+            return;
+        }
+        address = regionEnd;
+    }
+}
+
+bool HasRoomToPaint(HDC target) noexcept {
+    std::uint64_t bitmapBytes = 0;
+    BITMAP bitmap{};
+    HGDIOBJ selected = GetCurrentObject(target, OBJ_BITMAP);
+    if (selected != nullptr && GetObjectW(selected, sizeof bitmap, &bitmap) != 0)
+        bitmapBytes = static_cast<std::uint64_t>(bitmap.bmWidth > 0 ? bitmap.bmWidth : 0) *
+                      static_cast<std::uint64_t>(bitmap.bmHeight > 0 ? bitmap.bmHeight : 0) * 4;
+    // The renderer's own bitmap and a copy the system may make of it.
+    const std::uint64_t needed = 2 * bitmapBytes + kSpareAddressSpace;
+    if (needed > SIZE_MAX)
+        return false;
+    void* probe = VirtualAlloc(nullptr, static_cast<SIZE_T>(needed), MEM_RESERVE, PAGE_NOACCESS);
+    if (probe == nullptr)
+        return false;
+    VirtualFree(probe, 0, MEM_RELEASE);
+    return true;
+}
+
+} // namespace pvw
