@@ -100,7 +100,7 @@ struct FloatingPointState {
 // What FNINIT gives: all masked, round to nearest, 64-bit mantissa. The runtime computes sin
 // and cos on the x87 in both builds, so this fixes their last bit.
 constexpr unsigned short kFixedX87Control = 0x037F;
-constexpr unsigned int kFixedMxcsr = 0x1F80;        // all masked, nearest, no flush to zero
+constexpr unsigned int kFixedMxcsr = 0x1F80; // all masked, nearest, no flush to zero
 
 void EnterFixedFloatingPoint(FloatingPointState& saved) noexcept {
     asm volatile("fnstenv %0" : "=m"(saved.x87));
@@ -290,8 +290,8 @@ __attribute__((noinline)) void CallAcrossBoundary(void (*body)(void*), void* con
     asm volatile(""
                  :
                  :
-                 : "rbx", "rsi", "rdi", "r12", "r13", "r14", "r15", "xmm6", "xmm7", "xmm8",
-                   "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "memory");
+                 : "rbx", "rsi", "rdi", "r12", "r13", "r14", "r15", "xmm6", "xmm7", "xmm8", "xmm9",
+                   "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "memory");
 #endif
     CallScope* scope = CurrentScope();
     if (scope == nullptr) {

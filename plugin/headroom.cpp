@@ -6,9 +6,9 @@ namespace pvw {
 
 namespace {
 
-// The deepest paint measured under Wine uses about 20 KB (font rasterising included); a
-// host thread with less than this left would overflow inside system code, where nothing
-// can be unwound safely.
+// A host thread with less than this left could overflow inside system code, where nothing
+// can be unwound safely. Generous on purpose: the system's text drawing runs on this stack
+// too, and its depth is not ours to know.
 constexpr std::uintptr_t kStackNeeded = 96 * 1024;
 
 // Address space kept free beyond the paint's own bitmaps, for fonts and glyph caches.
@@ -52,8 +52,8 @@ void RearmStackGuard() noexcept {
         MEMORY_BASIC_INFORMATION region;
         if (VirtualQuery(reinterpret_cast<void*>(address), &region, sizeof region) == 0)
             return;
-        const auto regionEnd = reinterpret_cast<std::uintptr_t>(region.BaseAddress) +
-                               region.RegionSize;
+        const auto regionEnd =
+            reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
         if (region.State == MEM_COMMIT && (region.Protect & PAGE_NOACCESS) == 0) {
             if ((region.Protect & PAGE_GUARD) != 0)
                 return;

@@ -108,6 +108,40 @@ TEST(FaultGuard, ThrownExceptionsAndNormalReturns) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST(FaultGuard, EveryCodeWhateverItsSeverityIsContained) {
+    auto breakpoint = [] { __debugbreak(); };
+    EXPECT_FALSE(RunContained(breakpoint));
+    for (DWORD code : {0x80000002u, 0x40001234u, 0xE06D7363u, 0x00000001u, 0xC0000409u}) {
+        for (DWORD flags : {0ul, static_cast<unsigned long>(EXCEPTION_NONCONTINUABLE)}) {
+            auto raise = [&] { RaiseException(code, flags, 0, nullptr); };
+            EXPECT_FALSE(RunContained(raise)) << std::hex << code;
+        }
+    }
+    int ran = 0;
+    auto fine = [&] { ++ran; };
+    EXPECT_TRUE(RunContained(fine));
+    EXPECT_EQ(ran, 1);
+}
+
+volatile bool g_deeper = true;
+
+__attribute__((noinline)) int Recurse(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return (g_deeper ? Recurse(depth + 1) : 0) + frame[0];
+}
+
+TEST(FaultGuard, StackOverflowsAreContainedAgainAndAgain) {
+    for (int i = 0; i < 100; ++i) {
+        auto overflow = [] { g_sink = Recurse(0); };
+        ASSERT_FALSE(RunContained(overflow)) << i;
+    }
+    int ran = 0;
+    auto fine = [&] { ++ran; };
+    EXPECT_TRUE(RunContained(fine));
+    EXPECT_EQ(ran, 1);
+}
+
 TEST(FaultGuard, NestedCallsEachContainTheirOwn) {
     bool inner = true;
     auto outer = [&] {
