@@ -12,11 +12,11 @@
 //   unwind information.
 // - A structured exception raised in code that is not ours (system code, a host's object)
 //   first goes to that code's own handlers. Only if none takes it does it reach the nearest
-//   boundary: on x64 our frames' unwind tables catch it natively; on x86 a frame handler
-//   registered by the boundary unwinds the foreign frames (their own cleanup runs) and
-//   resumes at the boundary, which throws. On x86 our frames between that boundary and the
-//   foreign call are left without their destructors, so boundaries sit where our code
-//   hands control to a host, and system code is kept from faulting at all (below).
+//   boundary, whose frame handler unwinds everything inside it (the foreign frames' own
+//   cleanup runs; on x64 our frames' destructors run too) and resumes at the boundary,
+//   which throws. On x86 our frames between that boundary and the foreign call are left
+//   without their destructors, so boundaries sit where our code hands control to a host,
+//   and system code is kept from faulting at all (below).
 // - Prevention where a fault inside system code could not be unwound safely: a call with
 //   too little stack left is refused, a paint without address space is refused
 //   (headroom.cpp), and the floating-point environment is fixed for the call (all
@@ -169,6 +169,87 @@ void UnlinkFrameHandler(Boundary&) noexcept {}
 
 } // namespace
 
+extern "C" void PvwFaultTrampoline();
+
+#if !(defined(_M_IX86) || defined(__i386__))
+// x64: body(context) called from a frame whose unwind information names a handler of ours.
+// Returns 0, or 1 when a structured exception that nothing inside handled was unwound to it.
+extern "C" int PvwCallWithHandler(void (*body)(void*), void* context);
+extern "C" void PvwCallWithHandlerResume();
+asm(".text\n"
+    ".globl PvwCallWithHandler\n"
+    ".def PvwCallWithHandler; .scl 2; .type 32; .endef\n"
+    ".seh_proc PvwCallWithHandler\n"
+    "PvwCallWithHandler:\n"
+    "    subq $40, %rsp\n"
+    "    .seh_stackalloc 40\n"
+    "    .seh_endprologue\n"
+    "    .seh_handler PvwUnhandledAtBoundary, @except\n"
+    "    movq %rcx, %rax\n"
+    "    movq %rdx, %rcx\n"
+    "    callq *%rax\n"
+    "    xorl %eax, %eax\n"
+    ".globl PvwCallWithHandlerResume\n"
+    "PvwCallWithHandlerResume:\n"
+    "    addq $40, %rsp\n"
+    "    ret\n"
+    ".seh_endproc\n");
+
+// Walks the fault's context up through foreign frames to the first frame of our own code.
+bool UnwindToOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
+    for (int depth = 0; depth < 256; ++depth) {
+        if (IsInOwnCode(context.Rip))
+            return true;
+        DWORD64 imageBase = 0;
+        PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &imageBase, history);
+        if (function != nullptr) {
+            void* handlerData = nullptr;
+            DWORD64 establisher = 0;
+            RtlVirtualUnwind(UNW_FLAG_NHANDLER, imageBase, context.Rip, function, &context,
+                             &handlerData, &establisher, nullptr);
+        } else {
+            // A leaf function: its return address is on top of the stack.
+            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+            context.Rsp += 8;
+        }
+        if (context.Rip == 0)
+            return false;
+    }
+    return false;
+}
+
+extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record, void* frame,
+                                                        CONTEXT* faultContext,
+                                                        DISPATCHER_CONTEXT* dispatch) {
+    const DWORD code = record->ExceptionCode;
+    if ((record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) != 0 ||
+        code == kGccThrow || code == kGccUnwind || code == kGccForcedUnwind)
+        return ExceptionContinueSearch;
+    CallScope* scope = CurrentScope();
+    if (scope == nullptr || scope->innermost == nullptr)
+        return ExceptionContinueSearch;
+    // Best: throw from our innermost frame, as if the foreign call it made had thrown, so
+    // that every destructor of ours runs. The foreign frames are left as they are.
+    CONTEXT own = *faultContext;
+    if (UnwindToOwnFrame(own, dispatch->HistoryTable)) {
+        scope->translating = true;
+        scope->pendingCode = code;
+        scope->pendingAddress = record->ExceptionAddress;
+        own.Rsp -= 8;
+        *reinterpret_cast<DWORD64*>(own.Rsp) = own.Rip;
+        own.Rip = reinterpret_cast<DWORD64>(&PvwFaultTrampoline);
+        RtlRestoreContext(&own, nullptr);
+    }
+    scope->innermost->code = code;
+    scope->innermost->address = record->ExceptionAddress;
+    // Otherwise unwind to the boundary: the frames inside get their unwind handlers run.
+    CONTEXT scratch;
+    RtlUnwindEx(frame, reinterpret_cast<void*>(&PvwCallWithHandlerResume), record,
+                reinterpret_cast<void*>(1), &scratch, dispatch->HistoryTable);
+    return ExceptionContinueSearch;
+}
+#endif
+
 extern "C" std::uintptr_t PvwPendingResumeAddress() {
     return CurrentScope()->resumeAddress;
 }
@@ -312,13 +393,26 @@ __attribute__((noinline)) void CallAcrossBoundary(void (*body)(void*), void* con
     }
     LinkFrameHandler(boundary);
     scope->innermost = &boundary;
+    bool unwoundToHere = false;
     try {
+#if defined(_M_IX86) || defined(__i386__)
         body(context);
+#else
+        unwoundToHere = PvwCallWithHandler(body, context) != 0;
+#endif
     } catch (...) {
         LeaveBoundary(scope, boundary);
         throw;
     }
     LeaveBoundary(scope, boundary);
+    if (unwoundToHere) {
+        scope->translating = false;
+        EXCEPTION_RECORD record{};
+        record.ExceptionCode = boundary.code;
+        record.ExceptionAddress = boundary.address;
+        EXCEPTION_POINTERS pointers{&record, nullptr};
+        TranslateStructuredException(record.ExceptionCode, &pointers);
+    }
 }
 
 bool InstallFaultTranslation() noexcept {

@@ -70,14 +70,15 @@ void RearmStackGuard() noexcept {
 }
 
 bool HasRoomToPaint(HDC target) noexcept {
+    // The renderer's own bitmap has the target's format and size.
     std::uint64_t bitmapBytes = 0;
     BITMAP bitmap{};
     HGDIOBJ selected = GetCurrentObject(target, OBJ_BITMAP);
-    if (selected != nullptr && GetObjectW(selected, sizeof bitmap, &bitmap) != 0)
-        bitmapBytes = static_cast<std::uint64_t>(bitmap.bmWidth > 0 ? bitmap.bmWidth : 0) *
-                      static_cast<std::uint64_t>(bitmap.bmHeight > 0 ? bitmap.bmHeight : 0) * 4;
-    // The renderer's own bitmap and a copy the system may make of it.
-    const std::uint64_t needed = 2 * bitmapBytes + kSpareAddressSpace;
+    if (selected != nullptr && GetObjectW(selected, sizeof bitmap, &bitmap) != 0 &&
+        bitmap.bmWidthBytes > 0 && bitmap.bmHeight > 0)
+        bitmapBytes = static_cast<std::uint64_t>(bitmap.bmWidthBytes) *
+                      static_cast<std::uint64_t>(bitmap.bmHeight);
+    const std::uint64_t needed = bitmapBytes + kSpareAddressSpace;
     if (needed > SIZE_MAX)
         return false;
     void* probe = VirtualAlloc(nullptr, static_cast<SIZE_T>(needed), MEM_RESERVE, PAGE_NOACCESS);

@@ -325,6 +325,28 @@ TEST_F(HostState, CallsWithLittleStackLeftFailAndTheHostGoesOn) {
     EXPECT_TRUE(painted == expected);
 }
 
+// Every free byte of the address space held by the host: the paint is refused before it
+// starts, instead of faulting inside system code that can't be unwound.
+TEST_F(HostState, APaintWithoutAddressSpaceFailsAndTheNextOneWorks) {
+    if (!kIs32Bit)
+        GTEST_SKIP() << "a 64-bit address space can't be used up by a test";
+    const auto expected = PaintFresh(library, RotatedRows());
+    PreviewObject object(library);
+    DibCanvas canvas(kWidth, kHeight);
+    std::vector<void*> held;
+    held.reserve(100000);
+    for (SIZE_T chunk = SIZE_T{64} << 20; chunk >= (SIZE_T{64} << 10); chunk /= 2)
+        while (void* block = VirtualAlloc(nullptr, chunk, MEM_RESERVE, PAGE_NOACCESS))
+            held.push_back(block);
+    const int painted = library.paint(object.get(), RotatedRows().head(), canvas.dc());
+    for (void* block : held)
+        VirtualFree(block, 0, MEM_RELEASE);
+    EXPECT_EQ(painted, 0);
+    EXPECT_TRUE(HostCanStillDraw());
+    EXPECT_EQ(library.paint(object.get(), RotatedRows().head(), canvas.dc()), 1);
+    EXPECT_TRUE(canvas.Snapshot() == expected);
+}
+
 // A value of 2^29 code units is more than a 32-bit process can copy into a string: the map
 // keeps what came before it and the paint goes on.
 TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
