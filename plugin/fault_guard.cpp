@@ -1,5 +1,27 @@
 #include "plugin/fault_guard.h"
 
+#if defined(_WIN64)
+// Stand-in until the containment works on x64: thrown exceptions only, no processor faults.
+namespace pvw {
+
+bool InstallFaultTranslation() noexcept {
+    return true;
+}
+
+void RemoveFaultTranslation() noexcept {}
+
+bool RunContained(void (*body)(void*), void* context) noexcept {
+    try {
+        body(context);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace pvw
+#else
+
 #include "plugin/structured_exception.h"
 
 #include <windows.h>
@@ -226,3 +248,4 @@ bool RunContained(void (*body)(void*), void* context) noexcept {
 }
 
 } // namespace pvw
+#endif
