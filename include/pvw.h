@@ -2,7 +2,10 @@
  *
  * A host loads the library, resolves the three functions below (by name or by
  * ordinal), creates one object, paints it as often as the settings change and
- * releases it. Everything else about the plug-in is private to it. */
+ * releases it. Everything else about the plug-in is private to it.
+ *
+ * The plug-in comes for both machines: a 32-bit host loads the x86 pvw.dll, a
+ * 64-bit host the x64 one. This header serves both unchanged. */
 #ifndef PVW_H
 #define PVW_H
 
@@ -12,7 +15,8 @@
 extern "C" {
 #endif
 
-/* Calling convention of the three PVW_ functions: change it here only. */
+/* Calling convention of the three PVW_ functions: change it here only. On x64
+ * there is one calling convention, and compilers take __cdecl to mean it. */
 #define PVW_CALL __cdecl
 
 /* Export ordinals. */
@@ -23,7 +27,8 @@ extern "C" {
 
 /* One setting: key and value are NUL-terminated UTF-16 strings, either may be
  * null (the node is then skipped). The host owns the nodes and the strings;
- * the plug-in copies what it keeps during the paint call. */
+ * the plug-in copies what it keeps during the paint call. The fields are
+ * pointers of the host's machine: 12 bytes a node on x86, 24 on x64. */
 typedef struct PropertyNode {
     const wchar_t* key;
     const wchar_t* value;

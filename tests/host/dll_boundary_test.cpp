@@ -38,6 +38,7 @@ TEST_F(DllBoundary, CarriesItsVersionInformation) {
     ASSERT_GT(size, 0u);
     std::vector<char> data(size);
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+    std::wstring description;
     for (const wchar_t* field : {L"ProductName", L"FileDescription", L"FileVersion"}) {
         wchar_t* value = nullptr;
         UINT length = 0;
@@ -45,7 +46,15 @@ TEST_F(DllBoundary, CarriesItsVersionInformation) {
         ASSERT_TRUE(
             VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length));
         EXPECT_GT(length, 1u) << field;
+        if (std::wstring(field) == L"FileDescription")
+            description = value;
     }
+    // Both machines' files are called pvw.dll: the description tells them apart.
+#if defined(_WIN64)
+    EXPECT_NE(description.find(L"(x64)"), std::wstring::npos);
+#else
+    EXPECT_NE(description.find(L"(x86)"), std::wstring::npos);
+#endif
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));

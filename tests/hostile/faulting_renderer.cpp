@@ -6,8 +6,14 @@
 
 // The import slot through which the renderer's code calls GetCurrentObject. Pointing it
 // elsewhere for a moment puts a failure inside the base GetBitmapSize's own work.
+// Its symbol carries the x86 stdcall decoration (and the leading underscore) on x86 only.
+#if defined(_WIN64)
+#define PVW_GET_CURRENT_OBJECT_SLOT "__imp_GetCurrentObject"
+#else
+#define PVW_GET_CURRENT_OBJECT_SLOT "__imp__GetCurrentObject@8"
+#endif
 extern "C" {
-extern HGDIOBJ(WINAPI* g_getCurrentObjectSlot)(HDC, UINT) __asm__("__imp__GetCurrentObject@8");
+extern HGDIOBJ(WINAPI* g_getCurrentObjectSlot)(HDC, UINT) __asm__(PVW_GET_CURRENT_OBJECT_SLOT);
 }
 
 namespace hostile {

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# The plug-in's export table and imports, read from the built file.
+# The plug-in's machine, export table and imports, read from the built file.
+# Usage: check_dll_tables.sh DLL x86|x64
 set -euo pipefail
 dll=$1
-objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
-tables=$("$objdump" -p "$dll")
+machine=${2:-x86}
 fail() { echo "FAILED: $*"; exit 1; }
 
-file "$dll" | grep -q 'PE32 executable (DLL).*Intel 80386' || fail "not a PE32 i386 DLL"
+case $machine in
+    x86) triplet=i686-w64-mingw32 format=pei-i386 kind='PE32 executable (DLL).*Intel 80386' ;;
+    x64) triplet=x86_64-w64-mingw32 format=pei-x86-64 kind='PE32+ executable (DLL).*x86-64' ;;
+    *) fail "unknown machine '$machine'" ;;
+esac
+objdump=${OBJDUMP:-$triplet-objdump}
+tables=$("$objdump" -p "$dll")
+
+file "$dll" | grep -q "$kind" || fail "not a $machine DLL: $(file -b "$dll")"
+"$objdump" -f "$dll" | grep -q "file format $format\$" || fail "objdump does not read it as $format"
 
 imports=$(grep 'DLL Name:' <<<"$tables" | awk '{print tolower($3)}' | sort -u | tr '\n' ' ')
 for name in $imports; do

@@ -118,8 +118,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double started = NowMs();
-    std::printf("PVW_PaintImage against a bare-GDI floor (same picture: own compatible bitmap, "
-                "one BitBlt), ms per paint\n");
+#if defined(_WIN64)
+    const char* machine = "x64";
+#else
+    const char* machine = "x86";
+#endif
+    std::printf("%s: PVW_PaintImage against a bare-GDI floor (same picture: own compatible "
+                "bitmap, one BitBlt), ms per paint\n",
+                machine);
     std::printf("%-10s %-9s %-7s %8s %8s %8s %8s %6s %7s %10s %-13s %s\n", "case", "preview",
                 "text", "pvw", "pvw", "floor", "floor", "ratio", "copies", "reps", "picture",
                 "targets");

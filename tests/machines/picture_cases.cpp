@@ -1,0 +1,312 @@
+#include "machines/picture_cases.h"
+
+namespace machines {
+
+namespace {
+
+enum class Layout { Single, Repeat, Rotated };
+
+// One picture as the picture tests describe it; the settings below spell it out in full.
+struct Scene {
+    int width = 320, height = 440;
+    int docX = 2100, docY = 2970; // tenths of a millimetre; 0 sends an empty value
+    bool landscape = false;
+    std::wstring text = L"CONFIDENTIAL";
+    std::wstring textType = L"userdefined";
+    int size = 24;
+    int angle = 0; // as the renderer receives it, -179 to 180
+    std::wstring face;
+    bool bold = false, italic = false;
+    std::wstring colour, density;
+    Layout layout = Layout::Single;
+    std::wstring position;
+    int lineSpace = 0;
+    bool pattern = false;
+};
+
+std::wstring Number(int value) {
+    return value == 0 ? std::wstring() : std::to_wstring(value);
+}
+
+const wchar_t* Style(const Scene& s) {
+    if (s.bold)
+        return s.italic ? L"bolditalic" : L"bold";
+    return s.italic ? L"italic" : L"regular";
+}
+
+const wchar_t* Repeat(Layout layout) {
+    switch (layout) {
+    case Layout::Repeat:
+        return L"repeat";
+    case Layout::Rotated:
+        return L"repeatandrotatecarriagereturn";
+    default:
+        return L"";
+    }
+}
+
+PictureCase Case(std::string name, const Scene& s) {
+    PictureCase c;
+    c.name = std::move(name);
+    c.width = s.width;
+    c.height = s.height;
+    c.settings = {
+        {L"documentsize_x", Number(s.docX)},
+        {L"documentsize_y", Number(s.docY)},
+        {L"orientation", s.landscape ? L"landscape" : L"portrait"},
+        {L"cc_copyguard_texttype", s.textType},
+        {L"cc_copyguard_text", s.text},
+        {L"font", s.face},
+        {L"fontstyle", Style(s)},
+        {L"cc_copyguard_size", std::to_wstring(s.size)},
+        {L"color", s.colour},
+        {L"density", s.density},
+        {L"cc_copyguard_angle", std::to_wstring(s.angle < 0 ? s.angle + 360 : s.angle)},
+        {L"cc_copyguard_position", s.position},
+        {L"cc_copyguard_repeat", Repeat(s.layout)},
+        {L"cc_copyguard_linespace", std::to_wstring(s.lineSpace)},
+        {L"cc_copyguard_patterneffects", s.pattern ? L"reversepatterns" : L"normal"},
+        {L"outline", L"off"},
+    };
+    return c;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+void PagesAndBackgrounds(std::vector<PictureCase>& cases) {
+    Scene s;
+    s.width = 200;
+    s.height = 150;
+    s.text = L"";
+    cases.push_back(Case("page A4 portrait", s));
+    s.landscape = true;
+    cases.push_back(Case("page A4 landscape", s));
+    s.landscape = false;
+    s.docX = s.docY = 2540;
+    cases.push_back(Case("page taller than the preview", s));
+    s.width = 60;
+    s.height = 40;
+    s.text = L"nothing to see";
+    s.docX = s.docY = 0;
+    cases.push_back(Case("no document", s));
+    s.docX = 2100;
+    s.landscape = true;
+    cases.push_back(Case("no document height", s));
+}
+
+void Positions(std::vector<PictureCase>& cases) {
+    Scene s;
+    s.text = L"Draft";
+    s.size = 48;
+    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
+                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+        s.position = position;
+        cases.push_back(Case("position '" + Narrow(position) + "'", s));
+    }
+    s.angle = 45;
+    for (const wchar_t* position : {L"", L"topleft"}) {
+        s.position = position;
+        cases.push_back(Case("position '" + Narrow(position) + "' at 45", s));
+    }
+}
+
+void ColoursTextsAndPatterns(std::vector<PictureCase>& cases) {
+    Scene s;
+    s.width = 200;
+    s.height = 280;
+    s.text = L"MMMM";
+    s.size = 72;
+    s.colour = L"magenta";
+    s.density = L"middle";
+    cases.push_back(Case("magenta, middle density", s));
+
+    Scene sample;
+    sample.text = L"username jobname YYYY/MM/DD hh:mm";
+    sample.size = 10;
+    cases.push_back(Case("literal sample text", sample));
+    sample.text = L"ignored";
+    sample.textType = L"loginnameandprintjobnameandprintjobtime";
+    cases.push_back(Case("sample texts", sample));
+
+    Scene board;
+    board.width = 200;
+    board.height = 150;
+    board.text = L"";
+    board.pattern = true;
+    cases.push_back(Case("checkerboard alone", board));
+    board.docX = board.docY = 2540;
+    board.layout = Layout::Repeat;
+    board.text = L"CONFIDENTIAL";
+    board.size = 12;
+    cases.push_back(Case("checkerboard, page above the preview", board));
+    board.docX = 2100;
+    board.docY = 2970;
+    board.width = 100;
+    board.height = 400;
+    cases.push_back(Case("checkerboard, page left of the preview", board));
+
+    Scene a4;
+    a4.width = 400;
+    a4.height = 560;
+    a4.pattern = true;
+    a4.layout = Layout::Repeat;
+    a4.angle = 30;
+    a4.lineSpace = 12;
+    a4.colour = L"cyan";
+    cases.push_back(Case("pattern effect on A4, cyan", a4));
+
+    Scene huge;
+    huge.docX = 200000;
+    huge.docY = 300000;
+    huge.text = L"";
+    huge.pattern = true;
+    cases.push_back(Case("pattern of a 20 m x 30 m document", huge));
+    Scene small = huge;
+    small.docX = 200;
+    small.docY = 300;
+    small.width = 800;
+    small.height = 1100;
+    cases.push_back(Case("pattern of a 2 cm x 3 cm document", small));
+}
+
+void Tilings(std::vector<PictureCase>& cases) {
+    struct Tiling {
+        Layout layout;
+        int angle, size, lineSpace;
+        const wchar_t* text;
+    };
+    const Tiling tilings[] = {
+        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Repeat, 90, 18, 0, L"COPY"},
+        {Layout::Repeat, -90, 18, 6, L"COPY"},
+        {Layout::Repeat, 180, 24, 12, L"Secret"},
+        {Layout::Repeat, -45, 12, 30, L"Internal use"},
+        {Layout::Repeat, 135, 30, 3, L"Void"},
+        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
+        {Layout::Rotated, 180, 20, 4, L"Secret"},
+        {Layout::Rotated, -179, 20, 4, L"Secret"},
+        {Layout::Rotated, 90, 16, 8, L"Copy"},
+        {Layout::Repeat, 30, 4, 0, L"tiny"},
+        {Layout::Rotated, 60, 3, 0, L"i"},
+        {Layout::Rotated, 30, 1, 0, L"W"},
+        {Layout::Repeat, 45, 2, 0, L"ab"},
+        {Layout::Repeat, 0, 2, -1, L"mm"},
+        {Layout::Rotated, -120, 3, 0, L"Wy"},
+    };
+    for (const Tiling& t : tilings) {
+        Scene s;
+        s.width = 400;
+        s.height = 560;
+        s.layout = t.layout;
+        s.angle = t.angle;
+        s.size = t.size;
+        s.lineSpace = t.lineSpace;
+        s.text = t.text;
+        cases.push_back(Case(std::string(t.layout == Layout::Repeat ? "rows" : "turned rows") +
+                                 " at " + std::to_string(t.angle) + ", " + std::to_string(t.size) +
+                                 " pt '" + Narrow(t.text) + "'",
+                             s));
+    }
+
+    Scene italic;
+    italic.width = 400;
+    italic.height = 560;
+    italic.layout = Layout::Repeat;
+    italic.bold = italic.italic = true;
+    italic.text = L"fjfjWAVE";
+    for (int angle : {0, 30, -150}) {
+        italic.angle = angle;
+        cases.push_back(Case("bold italic rows at " + std::to_string(angle), italic));
+    }
+
+    Scene many;
+    many.width = 400;
+    many.height = 560;
+    many.layout = Layout::Rotated;
+    many.angle = 30;
+    many.size = 2;
+    many.text = L"Wi";
+    many.pattern = true;
+    many.colour = L"magenta";
+    cases.push_back(Case("thousands of copies over the pattern", many));
+    Scene cover = many;
+    cover.size = 20;
+    cover.text = L"XXXXXXXX";
+    cover.pattern = false;
+    cover.colour.clear();
+    cases.push_back(Case("turned rows covering the page", cover));
+
+    Scene tee;
+    tee.text = L"T";
+    tee.size = 72;
+    for (Layout layout : {Layout::Rotated, Layout::Repeat}) {
+        tee.layout = layout;
+        cases.push_back(
+            Case(layout == Layout::Rotated ? "upside-down rows of T" : "rows of T", tee));
+    }
+
+    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
+    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
+    int round = 0;
+    for (int angle : angles)
+        for (int size : {1, 3, 6}) {
+            Scene s;
+            s.width = 200;
+            s.height = 280;
+            s.angle = angle;
+            s.size = size;
+            s.text = texts[round % 4];
+            s.lineSpace = round % 3 - 1;
+            s.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
+            s.pattern = round % 5 == 0;
+            ++round;
+            cases.push_back(Case("dense tiling at " + std::to_string(angle) + ", " +
+                                     std::to_string(size) + " pt",
+                                 s));
+        }
+}
+
+// The angle reaches sin and cos in every layout: a sweep through the quadrants and their
+// edges, in each of them.
+void AngleSweeps(std::vector<PictureCase>& cases) {
+    const int angles[] = {-179, -150, -120, -91, -90, -89, -60, -30, -1,  1,   15,
+                          30,   45,   60,   75,  89,  90,  91,  120, 150, 179, 180};
+    for (Layout layout : {Layout::Single, Layout::Repeat, Layout::Rotated})
+        for (int angle : angles) {
+            Scene s;
+            s.width = 240;
+            s.height = 330;
+            s.layout = layout;
+            s.angle = angle;
+            s.size = layout == Layout::Single ? 40 : 14;
+            s.lineSpace = 5;
+            s.text = L"Sweep 0.5";
+            s.position = L"center";
+            const char* word = layout == Layout::Single   ? "centred"
+                               : layout == Layout::Repeat ? "rows"
+                                                          : "turned rows";
+            cases.push_back(
+                Case(std::string("sweep: ") + word + " at " + std::to_string(angle), s));
+        }
+}
+
+} // namespace
+
+const std::vector<PictureCase>& PictureCases() {
+    static const std::vector<PictureCase> cases = [] {
+        std::vector<PictureCase> all;
+        PagesAndBackgrounds(all);
+        Positions(all);
+        ColoursTextsAndPatterns(all);
+        Tilings(all);
+        AngleSweeps(all);
+        return all;
+    }();
+    return cases;
+}
+
+} // namespace machines
