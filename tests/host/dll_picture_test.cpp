@@ -15,39 +15,6 @@ using pvwhost::PluginLibrary;
 using pvwhost::PreviewObject;
 using pvwhost::PropertyList;
 
-std::wstring Number(int value) {
-    return std::to_wstring(value);
-}
-
-const wchar_t* LayoutWord(Layout layout) {
-    switch (layout) {
-    case Layout::Repeat:
-        return L"repeat";
-    case Layout::Rotated:
-        return L"repeatandrotatecarriagereturn";
-    default:
-        return L"";
-    }
-}
-
-// The settings a host sends for a scene; the colour is given by words.
-void AddScene(PropertyList& list, const ReferenceScene& scene) {
-    list.Add(L"documentsize_x", Number(scene.docX)).Add(L"documentsize_y", Number(scene.docY));
-    if (scene.landscape)
-        list.Add(L"orientation", L"landscape");
-    list.Add(L"cc_copyguard_text", scene.text)
-        .Add(L"cc_copyguard_size", Number(scene.size))
-        .Add(L"cc_copyguard_angle", Number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
-        .Add(L"font", scene.face == L"Arial" ? L"" : scene.face)
-        .Add(L"fontstyle", scene.bold ? (scene.italic ? L"bolditalic" : L"bold")
-                                      : (scene.italic ? L"italic" : L"regular"))
-        .Add(L"cc_copyguard_repeat", LayoutWord(scene.layout))
-        .Add(L"cc_copyguard_position", scene.position)
-        .Add(L"cc_copyguard_linespace", Number(scene.lineSpace));
-    if (scene.pattern)
-        list.Add(L"cc_copyguard_patterneffects", L"reversepatterns");
-}
-
 class DllPicture : public testing::Test {
 protected:
     // Paints through the plug-in: scene settings plus any extra settings given first.

@@ -1,6 +1,7 @@
 #include "host/picture_reference.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -197,6 +198,27 @@ void FillChecker(HDC dc, RECT page, SIZE document, COLORREF colour) {
 
 } // namespace
 
+void AddScene(pvwhost::PropertyList& list, const ReferenceScene& scene) {
+    const auto number = [](int value) { return std::to_wstring(value); };
+    const wchar_t* layout = scene.layout == Layout::Repeat    ? L"repeat"
+                            : scene.layout == Layout::Rotated ? L"repeatandrotatecarriagereturn"
+                                                              : L"";
+    list.Add(L"documentsize_x", number(scene.docX)).Add(L"documentsize_y", number(scene.docY));
+    if (scene.landscape)
+        list.Add(L"orientation", L"landscape");
+    list.Add(L"cc_copyguard_text", scene.text)
+        .Add(L"cc_copyguard_size", number(scene.size))
+        .Add(L"cc_copyguard_angle", number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
+        .Add(L"font", scene.face == L"Arial" ? L"" : scene.face)
+        .Add(L"fontstyle", scene.bold ? (scene.italic ? L"bolditalic" : L"bold")
+                                      : (scene.italic ? L"italic" : L"regular"))
+        .Add(L"cc_copyguard_repeat", layout)
+        .Add(L"cc_copyguard_position", scene.position)
+        .Add(L"cc_copyguard_linespace", number(scene.lineSpace));
+    if (scene.pattern)
+        list.Add(L"cc_copyguard_patterneffects", L"reversepatterns");
+}
+
 SIZE ReferenceDocument(const ReferenceScene& scene) {
     SIZE document{HundredthsOfInch(scene.docX), HundredthsOfInch(scene.docY)};
     if (scene.landscape)
@@ -220,10 +242,13 @@ RECT ReferencePage(int W, int H, SIZE document) {
 }
 
 void PaintReference(const ReferenceScene& scene, pvwhost::DibCanvas& canvas) {
-    const HDC dc = canvas.dc();
-    Framed(dc, {0, 0, canvas.width(), canvas.height()}, kBackground, kBackground);
+    PaintReference(scene, canvas.dc(), canvas.width(), canvas.height());
+}
+
+void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) {
+    Framed(dc, {0, 0, width, height}, kBackground, kBackground);
     const SIZE document = ReferenceDocument(scene);
-    const RECT page = ReferencePage(canvas.width(), canvas.height(), document);
+    const RECT page = ReferencePage(width, height, document);
     Framed(dc, {page.left + 2, page.top + 2, page.right + 2, page.bottom + 2}, kShadow, kShadow);
     Framed(dc, page, kPaper, kFrame);
     if (page.left == 0 || page.top == 0 || page.right == 0 || page.bottom == 0)

@@ -31,9 +31,14 @@ struct ReferenceScene {
     int lineSpace = 0;
 };
 
+// The settings a host sends for a scene (the colour goes by words, given separately).
+void AddScene(pvwhost::PropertyList& list, const ReferenceScene& scene);
+
 // The page rectangle for a bitmap and a document in hundredths of an inch.
 RECT ReferencePage(int width, int height, SIZE document);
 SIZE ReferenceDocument(const ReferenceScene& scene);
 
 // Paints the scene into the canvas.
 void PaintReference(const ReferenceScene& scene, pvwhost::DibCanvas& canvas);
+// The same into any device context with a bitmap of that size selected, in its own format.
+void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height);

@@ -1,5 +1,7 @@
 #include "hostile/host_targets.h"
 
+#include <cstring>
+
 namespace hostile {
 
 MonochromeCanvas::MonochromeCanvas(int width, int height) : width_(width), height_(height) {
@@ -44,6 +46,146 @@ bool MonochromeCanvas::IsBackground(int x, int y) const {
     const std::size_t stride = ((static_cast<std::size_t>(width_) + 31) / 32) * 4;
     const std::uint8_t byte = bits_[static_cast<std::size_t>(y) * stride + x / 8];
     return (byte >> (7 - x % 8) & 1) != 0;
+}
+
+namespace {
+
+std::vector<RGBQUAD> ColourCube() {
+    // 6 x 6 x 6 colours and 40 greys, the kind of table a paletted host uses.
+    std::vector<RGBQUAD> table;
+    for (int r = 0; r < 6; ++r)
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 6; ++b)
+                table.push_back(RGBQUAD{BYTE(b * 51), BYTE(g * 51), BYTE(r * 51), 0});
+    for (int i = 0; i < 40; ++i) {
+        const BYTE level = static_cast<BYTE>(3 + i * 6);
+        table.push_back(RGBQUAD{level, level, level, 0});
+    }
+    return table;
+}
+
+std::vector<RGBQUAD> SixteenWithRepeats() {
+    // Too few colours for the picture, black twice and no white.
+    const BYTE entries[16][3] = {{0, 0, 0},       {0, 0, 0},       {128, 0, 0},   {0, 128, 0},
+                                 {0, 0, 128},     {128, 128, 0},   {0, 128, 128}, {128, 0, 128},
+                                 {192, 192, 192}, {128, 128, 128}, {250, 0, 0},   {0, 250, 0},
+                                 {0, 0, 250},     {0, 250, 250},   {250, 0, 250}, {240, 240, 240}};
+    std::vector<RGBQUAD> table;
+    for (const auto& e : entries)
+        table.push_back(RGBQUAD{e[2], e[1], e[0], 0});
+    return table;
+}
+
+std::vector<RGBQUAD> Greys(int count) {
+    std::vector<RGBQUAD> table;
+    for (int i = 0; i < count; ++i) {
+        const BYTE level = static_cast<BYTE>(i * 255 / (count - 1));
+        table.push_back(RGBQUAD{level, level, level, 0});
+    }
+    return table;
+}
+
+} // namespace
+
+const std::vector<TargetFormat>& HostTargetFormats() {
+    using Kind = TargetFormat::Kind;
+    static const std::vector<TargetFormat> formats = {
+        {"32 bpp", Kind::DibSection, 32, BI_RGB, {}, {}},
+        {"32 bpp blue-green-red masks",
+         Kind::DibSection,
+         32,
+         BI_BITFIELDS,
+         {0x000000FF, 0x0000FF00, 0x00FF0000},
+         {}},
+        {"24 bpp", Kind::DibSection, 24, BI_RGB, {}, {}},
+        {"16 bpp 5-5-5", Kind::DibSection, 16, BI_RGB, {}, {}},
+        {"16 bpp 5-6-5", Kind::DibSection, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {}},
+        {"8 bpp colour cube", Kind::DibSection, 8, BI_RGB, {}, ColourCube()},
+        {"8 bpp 16 colours with repeats", Kind::DibSection, 8, BI_RGB, {}, SixteenWithRepeats()},
+        {"4 bpp greys", Kind::DibSection, 4, BI_RGB, {}, Greys(16)},
+        {"1 bpp black and white", Kind::DibSection, 1, BI_RGB, {}, Greys(2)},
+        {"1 bpp frame and background",
+         Kind::DibSection,
+         1,
+         BI_RGB,
+         {},
+         {RGBQUAD{1, 1, 1, 0}, RGBQUAD{254, 254, 254, 0}}},
+        {"compatible with the screen", Kind::ScreenCompatible, 0, BI_RGB, {}, {}},
+        {"monochrome device-dependent", Kind::Monochrome, 0, BI_RGB, {}, {}},
+    };
+    return formats;
+}
+
+FormatCanvas::FormatCanvas(const TargetFormat& format, int width, int height)
+    : width_(width), height_(height) {
+    dc_ = CreateCompatibleDC(nullptr);
+    if (dc_ == nullptr || width <= 0 || height <= 0)
+        return;
+    switch (format.kind) {
+    case TargetFormat::Kind::DibSection: {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info{};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = width;
+        info.header.biHeight = -height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
+        info.header.biCompression = format.compression;
+        if (format.compression == BI_BITFIELDS)
+            std::memcpy(info.colours, format.masks.data(), sizeof format.masks);
+        info.header.biClrUsed = static_cast<DWORD>(format.colours.size());
+        for (std::size_t i = 0; i < format.colours.size() && i < 256; ++i)
+            info.colours[i] = format.colours[i];
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                   &bits, nullptr, 0);
+        break;
+    }
+    case TargetFormat::Kind::ScreenCompatible: {
+        const HDC screen = GetDC(nullptr);
+        bitmap_ = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        break;
+    }
+    case TargetFormat::Kind::Monochrome:
+        bitmap_ = CreateBitmap(width, height, 1, 1, nullptr);
+        break;
+    }
+    if (bitmap_ == nullptr)
+        return;
+    const HGDIOBJ previous = SelectObject(dc_, bitmap_);
+    previous_ = previous == HGDI_ERROR ? nullptr : previous;
+}
+
+FormatCanvas::~FormatCanvas() {
+    if (previous_ != nullptr)
+        SelectObject(dc_, previous_);
+    if (bitmap_ != nullptr)
+        DeleteObject(bitmap_);
+    if (dc_ != nullptr)
+        DeleteDC(dc_);
+}
+
+int FormatCanvas::bitsPerPixel() const {
+    BITMAP description{};
+    return bitmap_ != nullptr && GetObjectW(bitmap_, sizeof description, &description) != 0
+               ? description.bmBitsPixel
+               : 0;
+}
+
+std::vector<std::uint8_t> FormatCanvas::Bytes() const {
+    GdiFlush();
+    BITMAP description{};
+    if (bitmap_ == nullptr || GetObjectW(bitmap_, sizeof description, &description) == 0)
+        return {};
+    // Rows as GetBitmapBits lays them out whatever the kind of bitmap: whole 16-bit words.
+    const std::size_t stride =
+        (static_cast<std::size_t>(description.bmWidth) * description.bmBitsPixel + 15) / 16 * 2;
+    std::vector<std::uint8_t> bytes(stride * description.bmHeight);
+    GetBitmapBits(bitmap_, static_cast<LONG>(bytes.size()), bytes.data());
+    return bytes;
 }
 
 } // namespace hostile

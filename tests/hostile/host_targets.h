@@ -2,7 +2,9 @@
 // Device contexts a host may hand over besides a healthy 32-bpp canvas.
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace hostile {
 
@@ -43,6 +45,44 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;
     const std::uint8_t* bits_ = nullptr;
+};
+
+// One kind of bitmap a host may select into the DC it hands over.
+struct TargetFormat {
+    enum class Kind { DibSection, ScreenCompatible, Monochrome };
+    const char* name;
+    Kind kind;
+    int bitsPerPixel = 0;       // of a DIB section
+    DWORD compression = BI_RGB; // of a DIB section: BI_RGB or BI_BITFIELDS
+    std::array<DWORD, 3> masks{};
+    std::vector<RGBQUAD> colours; // the colour table of a DIB section of 8 bits or fewer
+};
+
+// Every depth a DIB section can have, with plain and unusual layouts and colour tables, a
+// bitmap compatible with the screen and a monochrome one.
+const std::vector<TargetFormat>& HostTargetFormats();
+
+// A memory DC with a bitmap of one format selected, top-down where the format allows.
+class FormatCanvas {
+public:
+    FormatCanvas(const TargetFormat& format, int width, int height);
+    ~FormatCanvas();
+    FormatCanvas(const FormatCanvas&) = delete;
+    FormatCanvas& operator=(const FormatCanvas&) = delete;
+
+    bool ok() const noexcept { return previous_ != nullptr; }
+    HDC dc() const noexcept { return dc_; }
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
+    int bitsPerPixel() const;
+    // The pixels as the bitmap stores them, row by row from the top.
+    std::vector<std::uint8_t> Bytes() const;
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
 };
 
 } // namespace hostile
