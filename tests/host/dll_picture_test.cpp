@@ -139,6 +139,30 @@ TEST_F(DllPicture, PageShadowAndFrameOnA200By150Preview) {
     }
 }
 
+TEST_F(DllPicture, BackdropOfPagesFromNothingToAFewPixels) {
+    // Pages of 0 to a few pixels each way, in previews so small that the margins take
+    // nearly all, and pages that reach past the preview: background, shadow and frame as
+    // the three rectangles drawn over each other give them.
+    struct Document {
+        int docX, docY;
+        bool landscape;
+    };
+    const Document documents[] = {{2100, 2970, false}, {2100, 2970, true}, {2540, 2540, false}};
+    for (const Document& d : documents)
+        for (int width : {1, 29, 30, 31, 32, 33, 34, 36, 40})
+            for (int height : {1, 30, 31, 32, 33, 34, 35, 40, 52}) {
+                ReferenceScene scene;
+                scene.docX = d.docX;
+                scene.docY = d.docY;
+                scene.landscape = d.landscape;
+                scene.text = L"";
+                SCOPED_TRACE(testing::Message()
+                             << width << " x " << height << " document " << d.docX << " x "
+                             << d.docY << (d.landscape ? " landscape" : ""));
+                ExpectLikeReference(scene, width, height);
+            }
+}
+
 TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
     const std::vector<std::vector<std::pair<std::wstring, std::wstring>>> lists = {
         {{L"text", L"nothing to see"}},

@@ -63,9 +63,9 @@ std::vector<BenchCase> MakeCases() {
     cases.push_back(Tiled("single-1600", 1600, 2240, 24, Layout::Single));
 
     // Copies as the text shrinks, on the typical preview.
-    for (const auto& [name, size] : {std::pair{"72pt", 72}, std::pair{"12pt", 12},
-                                     std::pair{"6pt", 6}, std::pair{"3pt", 3},
-                                     std::pair{"1pt", 1}}) {
+    for (const auto& [name, size] :
+         {std::pair{"72pt", 72}, std::pair{"12pt", 12}, std::pair{"6pt", 6}, std::pair{"3pt", 3},
+          std::pair{"1pt", 1}}) {
         BenchCase c = Tiled(name, 400, 560, size, Layout::Repeat);
         c.copiesSeries = true;
         cases.push_back(c);

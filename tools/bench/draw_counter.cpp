@@ -11,8 +11,8 @@ using ExtTextOutFn = BOOL(WINAPI*)(HDC, int, int, UINT, const RECT*, LPCWSTR, UI
 ExtTextOutFn g_original = nullptr;
 long long g_draws = 0;
 
-BOOL WINAPI CountedExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect,
-                              LPCWSTR text, UINT count, const INT* dx) {
+BOOL WINAPI CountedExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                              UINT count, const INT* dx) {
     ++g_draws;
     return g_original(dc, x, y, options, rect, text, count, dx);
 }

@@ -122,8 +122,7 @@ bool Floor::Paint(HDC target) {
     SelectObject(memory_.get(), fresh.get());
     current_ = std::move(fresh);
     const bool drawn = DrawScene(memory_.get());
-    return BitBlt(target, 0, 0, case_.width, case_.height, memory_.get(), 0, 0, SRCCOPY) &&
-           drawn;
+    return BitBlt(target, 0, 0, case_.width, case_.height, memory_.get(), 0, 0, SRCCOPY) && drawn;
 }
 
 bool Floor::DrawScene(HDC dc) {

@@ -70,9 +70,9 @@ void PrintHeader() {
     std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s %s\n",
                 "case", "preview", "fmt", "text", "copies", "pvw", "pvw", "pvw", "(a)", "(a)",
                 "(b)", "(b)", "pvw/", "pvw/", "", "picture", "targets (medians)");
-    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s\n", "",
-                "", "", "WxH", "(cell)", "draws", "min", "median", "min", "median", "min",
-                "median", "(a)", "(b)", "rnds", "vs a, b");
+    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s\n", "", "",
+                "", "WxH", "(cell)", "draws", "min", "median", "min", "median", "min", "median",
+                "(a)", "(b)", "rnds", "vs a, b");
 }
 
 void PrintLine(const CaseResult& r, SIZE extent) {
@@ -150,8 +150,8 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
         for (Contender& k : contenders)
             k.samples.clear();
         RunRounds(contenders, roundMs < 50 ? 3 : 1, false); // warm-up
-        rounds = std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3,
-                            kMaxRounds);
+        rounds =
+            std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3, kMaxRounds);
     }
     RunRounds(contenders, rounds);
     for (const Contender& k : contenders)

@@ -44,8 +44,8 @@ HBITMAP MakeDib(HDC dc, int bits, int width, int height) {
     if (bits <= 8)
         FillPalette(info, bits);
     void* pixels = nullptr;
-    return CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                            &pixels, nullptr, 0);
+    return CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels,
+                            nullptr, 0);
 }
 
 int BitsOf(TargetFormat format) {
@@ -95,8 +95,7 @@ TargetCanvas::~TargetCanvas() {
 
 std::vector<std::uint32_t> TargetCanvas::Snapshot() const {
     pvwhost::DibCanvas copy(width_, height_);
-    if (!ok() || !copy.ok() ||
-        !BitBlt(copy.dc(), 0, 0, width_, height_, dc_, 0, 0, SRCCOPY))
+    if (!ok() || !copy.ok() || !BitBlt(copy.dc(), 0, 0, width_, height_, dc_, 0, 0, SRCCOPY))
         return {};
     return copy.Snapshot();
 }
