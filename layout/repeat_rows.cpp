@@ -1,5 +1,6 @@
 // The text tiled over the page in rows at its angle.
 #include "layout/glyph_run.h"
+#include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
 #include "plugin/numeric_text.h"
@@ -78,10 +79,12 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     TurnedFrame frame;
     if (knownFont) {
         const double escapement = font.lfEscapement / 10.0;
-        walk.reach = CellReach(extent, escapement);
+        const CellOverhang overhang =
+            MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
+        walk.reach = TurnedCell(extent, escapement, overhang);
         const double theta = escapement * 3.141592653589793 / 180.0;
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
-                            double(CellMargin(extent))};
+                            overhang};
         walk.frame = &frame;
     } else {
         // Direction unknown: whatever a turn of the cell can cover.

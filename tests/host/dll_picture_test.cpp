@@ -366,6 +366,44 @@ TEST_F(DllPicture, ItalicOverhangsAtThePageEdgesAreKept) {
     }
 }
 
+TEST_F(DllPicture, CopiesWhoseInkJustReachesThePageAreAllDrawn) {
+    // Texts whose ink leaves their cell on each side (a mark before the first letter,
+    // accents above capitals, descenders, italic overhangs) and a text far longer than the
+    // page, at angles around each quarter turn: the copies left out are exactly those that
+    // would change no pixel.
+    std::wstring longText;
+    while (longText.size() < 300)
+        longText += L"CONFIDENTIAL - ";
+    struct Text {
+        std::wstring text;
+        bool italic;
+    };
+    const Text texts[] = {{L"\x0301W\x0301", false},
+                          {L"\x00C5\x00C9gjpq", false},
+                          {L"fjfj", true},
+                          {longText, false}};
+    const int angles[] = {0, 1, 30, 89, 90, 91, 150, 180, -1, -45, -90, -179};
+    int round = 0;
+    for (const Text& t : texts)
+        for (int angle : angles)
+            for (int size : {9, 30}) {
+                // The long text makes the reference slow: a few angles and one size do.
+                if (t.text.size() > 100 && (size > 9 || (angle % 30 != 1 && angle % 45 != 0)))
+                    continue;
+                ReferenceScene scene;
+                scene.text = t.text;
+                scene.italic = t.italic;
+                scene.bold = t.italic;
+                scene.angle = angle;
+                scene.size = size;
+                scene.lineSpace = round % 3;
+                scene.layout = ++round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
+                SCOPED_TRACE(testing::Message() << "text " << t.text.size() << " units, angle "
+                                                << angle << ", size " << size);
+                ExpectLikeReference(scene, 200, 280);
+            }
+}
+
 TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {
     ReferenceScene scene;
     scene.layout = Layout::Rotated;
