@@ -62,7 +62,8 @@ std::vector<BenchCase> MakeCases() {
     cases.push_back(Tiled("single-800", 800, 1120, 24, Layout::Single));
     cases.push_back(Tiled("single-1600", 1600, 2240, 24, Layout::Single));
 
-    // Copies as the text shrinks, on the typical preview.
+    // Copies as the text shrinks, on the typical preview; below 3 pt the font height is the
+    // same single pixel.
     for (const auto& [name, size] :
          {std::pair{"72pt", 72}, std::pair{"12pt", 12}, std::pair{"6pt", 6}, std::pair{"3pt", 3},
           std::pair{"1pt", 1}}) {
