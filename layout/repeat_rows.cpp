@@ -13,7 +13,7 @@ namespace pvw {
 
 POINT PreviewRenderer::GetRepeatOrigin(const RECT& page, const SIZE&, const std::wstring& text,
                                        int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     return RepeatOrigin(page, extent, angle, DegreesToRadians(angle));
 }
 
@@ -30,14 +30,14 @@ std::optional<int> GapIn(HDC dc, const std::wstring& lineSpace, const RECT& page
 
 POINT PreviewRenderer::GetRepeatAdvance(const RECT& page, const SIZE& document,
                                         const std::wstring& text, int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
     return gap ? RepeatAdvance(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
 
 POINT PreviewRenderer::GetRepeatLineFeed(const RECT& page, const SIZE& document,
                                          const std::wstring& text, int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
     return gap ? RepeatLineFeed(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
@@ -47,7 +47,7 @@ void PreviewRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, co
     const POINT origin = GetRepeatOrigin(page, document, text, angle);
     const POINT advance = GetRepeatAdvance(page, document, text, angle);
     const POINT lineFeed = GetRepeatLineFeed(page, document, text, angle);
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     POINT start = origin;
     if (!LiftRepeatStart(start, page.top, extent.cx, lineFeed.y))
         return;
@@ -60,7 +60,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     if (lineFeed.y <= 0 || advance.x <= 0)
         return;
     // Every copy is the same text in the same font: one shaping serves them all.
-    const GlyphRun run(dc, text);
+    const GlyphRun run = Shaping().Run(dc, text);
     if (run.count() == 0)
         return;
 

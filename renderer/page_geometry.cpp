@@ -136,6 +136,7 @@ void PreviewRenderer::DrawPreview(HDC dc) {
         DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
     }
     DrawFramedRect(dc, page, kPaper, kFrame, 1, PS_SOLID);
+    const ShapingMemo::Pass pass(Shaping());
     DrawPattern(dc, page, document);
 }
 
