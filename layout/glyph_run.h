@@ -25,6 +25,7 @@ public:
     bool Draw(HDC dc, int x, int y) const;
     SIZE Measure(HDC dc) const;
     int count() const noexcept { return count_; }
+    const WORD* glyphs() const noexcept { return glyphs_.get(); }
 
 private:
     boost::shared_array<WORD> glyphs_;

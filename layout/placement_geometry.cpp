@@ -163,19 +163,25 @@ bool RotatedRowStart(const POINT& start, const SIZE& extent, double theta, int l
     return true;
 }
 
-CopyReach TurnedCell(const SIZE& extent, double escapementDegrees) {
+CellOverhang UniformOverhang(long long margin) {
+    return CellOverhang{margin, margin, margin, margin};
+}
+
+CopyReach TurnedCell(const SIZE& extent, double escapementDegrees, const CellOverhang& overhang) {
     const double theta = escapementDegrees * 3.141592653589793 / 180.0;
-    const double W = extent.cx, H = extent.cy;
     const double c = std::cos(theta), s = std::sin(theta);
-    const double xs[4] = {0, W * c, H * s, W * c + H * s};
-    const double ys[4] = {0, -W * s, H * c, H * c - W * s};
-    double left = 0, right = 0, top = 0, bottom = 0;
-    for (int i = 1; i < 4; ++i) {
-        left = std::fmin(left, xs[i]);
-        right = std::fmax(right, xs[i]);
-        top = std::fmin(top, ys[i]);
-        bottom = std::fmax(bottom, ys[i]);
-    }
+    // The widened cell's corners in the text's frame, (a along, b across), turned.
+    const double along[2] = {-double(overhang.before), double(extent.cx) + overhang.after};
+    const double across[2] = {-double(overhang.above), double(extent.cy) + overhang.below};
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    for (double a : along)
+        for (double b : across) {
+            const double x = a * c + b * s, y = b * c - a * s;
+            left = std::fmin(left, x);
+            right = std::fmax(right, x);
+            top = std::fmin(top, y);
+            bottom = std::fmax(bottom, y);
+        }
     return CopyReach{
         static_cast<long long>(std::floor(left)), static_cast<long long>(std::floor(top)),
         static_cast<long long>(std::ceil(right)), static_cast<long long>(std::ceil(bottom))};
@@ -188,10 +194,7 @@ long long CellMargin(const SIZE& extent) {
 }
 
 CopyReach CellReach(const SIZE& extent, double escapementDegrees) {
-    const long long margin = CellMargin(extent);
-    const CopyReach cell = TurnedCell(extent, escapementDegrees);
-    return CopyReach{cell.left - margin, cell.top - margin, cell.right + margin,
-                     cell.bottom + margin};
+    return TurnedCell(extent, escapementDegrees, UniformOverhang(CellMargin(extent)));
 }
 
 } // namespace pvw

@@ -37,10 +37,21 @@ struct CopyReach {
     long long left, top, right, bottom;
 };
 
-// The box around the turned cell of a W x H text at `escapementDegrees`.
-CopyReach TurnedCell(const SIZE& extent, double escapementDegrees);
-// How far ink may reach beyond the cell: overhangs of italics, marks above capitals,
-// smoothing.
+// How far the ink of a copy may reach beyond its cell, in the text's own frame: before its
+// start and after its end along the baseline, above and below it across.
+struct CellOverhang {
+    long long before = 0, after = 0, above = 0, below = 0;
+};
+
+// The same overhang on every side.
+CellOverhang UniformOverhang(long long margin);
+
+// The box around the turned cell of a W x H text at `escapementDegrees`, widened in the
+// text's frame by `overhang`.
+CopyReach TurnedCell(const SIZE& extent, double escapementDegrees,
+                     const CellOverhang& overhang = CellOverhang{});
+// How far ink may reach beyond the cell when nothing is known of the font: overhangs of
+// italics, marks above capitals, smoothing.
 long long CellMargin(const SIZE& extent);
 // The turned cell widened by that margin.
 CopyReach CellReach(const SIZE& extent, double escapementDegrees);
@@ -49,9 +60,10 @@ CopyReach CellReach(const SIZE& extent, double escapementDegrees);
 // columns left to right, then backward columns right to left, each top to bottom. With a
 // clip box and a reach, copies whose ink can't reach the box are left out.
 // A copy's cell in its own turned frame: `length` along the baseline (cos, -sin), `height`
-// across it (sin, cos), and the margin its ink may reach beyond the cell.
+// across it (sin, cos), and how far its ink may reach beyond the cell.
 struct TurnedFrame {
-    double cosine = 1, sine = 0, length = 0, height = 0, margin = 0;
+    double cosine = 1, sine = 0, length = 0, height = 0;
+    CellOverhang overhang;
 };
 
 struct LatticeWalk {

@@ -45,11 +45,13 @@ inline TurnedClip ProjectClip(const RECT& clip, const TurnedFrame& f) {
     return t;
 }
 
-// Whether the turned cell of a copy at (x, y), widened by its margin, meets the clip box.
+// Whether the turned cell of a copy at (x, y), widened by its overhang, meets the clip box
+// (with a pixel to spare for the rounding of the projections).
 inline bool CellMeetsClip(const TurnedFrame& f, const TurnedClip& t, long long x, long long y) {
     const double u = x * f.cosine - y * f.sine, v = x * f.sine + y * f.cosine;
-    return u >= t.uMin - f.length - f.margin - 1 && u <= t.uMax + f.margin + 1 &&
-           v >= t.vMin - f.height - f.margin - 1 && v <= t.vMax + f.margin + 1;
+    const CellOverhang& o = f.overhang;
+    return u >= t.uMin - f.length - o.after - 1 && u <= t.uMax + o.before + 1 &&
+           v >= t.vMin - f.height - o.below - 1 && v <= t.vMax + o.above + 1;
 }
 
 template <class Visit>

@@ -16,7 +16,7 @@ void PreviewRenderer::DrawRepeatRotated(HDC dc, const std::wstring& text, int an
     const POINT advance = GetRepeatAdvance(page, document, text, angle);
     POINT lineFeed = GetRepeatLineFeed(page, document, text, angle);
     const LONG singleLineFeed = lineFeed.y;
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
 
     const long long doubled = 2LL * lineFeed.y;
     if (doubled > LONG_MAX)

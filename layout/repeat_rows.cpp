@@ -1,5 +1,6 @@
 // The text tiled over the page in rows at its angle.
 #include "layout/glyph_run.h"
+#include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
 #include "plugin/numeric_text.h"
@@ -12,7 +13,7 @@ namespace pvw {
 
 POINT PreviewRenderer::GetRepeatOrigin(const RECT& page, const SIZE&, const std::wstring& text,
                                        int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     return RepeatOrigin(page, extent, angle, DegreesToRadians(angle));
 }
 
@@ -29,14 +30,14 @@ std::optional<int> GapIn(HDC dc, const std::wstring& lineSpace, const RECT& page
 
 POINT PreviewRenderer::GetRepeatAdvance(const RECT& page, const SIZE& document,
                                         const std::wstring& text, int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
     return gap ? RepeatAdvance(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
 
 POINT PreviewRenderer::GetRepeatLineFeed(const RECT& page, const SIZE& document,
                                          const std::wstring& text, int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     const auto gap = GapIn(MemoryDc(), GetProperty(vocab::kLineSpace), page, document);
     return gap ? RepeatLineFeed(extent, *gap, angle, DegreesToRadians(angle)) : POINT{0, 0};
 }
@@ -46,7 +47,7 @@ void PreviewRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, co
     const POINT origin = GetRepeatOrigin(page, document, text, angle);
     const POINT advance = GetRepeatAdvance(page, document, text, angle);
     const POINT lineFeed = GetRepeatLineFeed(page, document, text, angle);
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     POINT start = origin;
     if (!LiftRepeatStart(start, page.top, extent.cx, lineFeed.y))
         return;
@@ -59,7 +60,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     if (lineFeed.y <= 0 || advance.x <= 0)
         return;
     // Every copy is the same text in the same font: one shaping serves them all.
-    const GlyphRun run(dc, text);
+    const GlyphRun run = Shaping().Run(dc, text);
     if (run.count() == 0)
         return;
 
@@ -78,10 +79,12 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     TurnedFrame frame;
     if (knownFont) {
         const double escapement = font.lfEscapement / 10.0;
-        walk.reach = CellReach(extent, escapement);
+        const CellOverhang overhang =
+            MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
+        walk.reach = TurnedCell(extent, escapement, overhang);
         const double theta = escapement * 3.141592653589793 / 180.0;
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
-                            double(CellMargin(extent))};
+                            overhang};
         walk.frame = &frame;
     } else {
         // Direction unknown: whatever a turn of the cell can cover.

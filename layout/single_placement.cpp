@@ -13,7 +13,7 @@ double PreviewRenderer::DegreesToRadians(int degrees) {
 
 POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const std::wstring& text,
                                          int angle) {
-    const SIZE extent = MeasureGlyphRun(MemoryDc(), text);
+    const SIZE extent = Shaping().Measure(MemoryDc(), text);
     const std::wstring position = GetProperty(vocab::kPosition);
     return SinglePosition(page, extent, position, DegreesToRadians(angle));
 }
@@ -21,7 +21,7 @@ POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const st
 void PreviewRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, const RECT& page,
                                  const SIZE& document) {
     const POINT at = GetSinglePosition(page, document, text, angle);
-    DrawGlyphRun(dc, at.x, at.y, text);
+    Shaping().Run(dc, text).Draw(dc, at.x, at.y);
 }
 
 BOOL PreviewRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,

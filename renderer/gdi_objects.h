@@ -104,6 +104,8 @@ public:
         SelectClipRgn(dc_, region);
         active_ = true;
     }
+    // Clipping set on the context by other means, to be removed as well.
+    void keep() noexcept { active_ = true; }
 
 private:
     HDC dc_;

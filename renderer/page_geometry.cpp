@@ -4,6 +4,7 @@
 #include "plugin/numeric_text.h"
 #include "plugin/vocabulary.h"
 #include "renderer/framed_rect.h"
+#include "renderer/gdi_objects.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
@@ -95,12 +96,24 @@ void PreviewRenderer::FitPageRect(const SIZE& bitmap, const SIZE& document, RECT
         page = fitted;
 }
 
+namespace {
+
+// A page of at least this many pixels each way is painted whole by its rectangle, frame and
+// fill, and so is its shadow, which has its size; what lies under them needs no drawing.
+constexpr long long kCoveringPageSpan = 3;
+
+bool PageCoversItsRectangle(const RECT& page) {
+    return PixelSpan(page.left, page.right) >= kCoveringPageSpan &&
+           PixelSpan(page.top, page.bottom) >= kCoveringPageSpan;
+}
+
+} // namespace
+
 void PreviewRenderer::DrawPreview(HDC dc) {
     if (dc == nullptr)
         return;
     SIZE size{0, 0};
     GetBitmapSize(dc, size);
-    DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
     SIZE document{0, 0};
     GetDocumentSize(document);
     RECT page{0, 0, 0, 0};
@@ -108,8 +121,22 @@ void PreviewRenderer::DrawPreview(HDC dc) {
     const RECT shadow{OffsetPixel(page.left, kShadowOffset), OffsetPixel(page.top, kShadowOffset),
                       OffsetPixel(page.right, kShadowOffset),
                       OffsetPixel(page.bottom, kShadowOffset)};
-    DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
+
+    // Each pixel is written once: the shadow only where the page does not cover it, the
+    // background only where neither does. The three are then disjoint, so the order is free.
+    if (PageCoversItsRectangle(page)) {
+        clip_scope uncovered(dc);
+        ExcludeClipRect(dc, page.left, page.top, page.right, page.bottom);
+        uncovered.keep();
+        DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
+        ExcludeClipRect(dc, shadow.left, shadow.top, shadow.right, shadow.bottom);
+        DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
+    } else {
+        DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
+        DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
+    }
     DrawFramedRect(dc, page, kPaper, kFrame, 1, PS_SOLID);
+    const ShapingMemo::Pass pass(Shaping());
     DrawPattern(dc, page, document);
 }
 

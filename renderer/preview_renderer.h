@@ -1,4 +1,5 @@
 #pragma once
+#include "layout/shaping_memo.h"
 #include "plugin/preview_image.h"
 #include "plugin/property_map.h"
 
@@ -58,11 +59,14 @@ public:
 protected:
     // The off-screen context every step draws and measures in.
     HDC MemoryDc() const noexcept { return memoryDc_; }
+    // Shaping and measuring for the steps: each text is shaped once per font in a pass.
+    ShapingMemo& Shaping() noexcept { return shaping_; }
 
 private:
     HDC memoryDc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     PropertyMap settings_;
+    ShapingMemo shaping_;
 };
 
 } // namespace pvw

@@ -106,6 +106,30 @@ TEST_F(DllPicture, PageShadowAndFrameOnA200By150Preview) {
     }
 }
 
+TEST_F(DllPicture, BackdropOfPagesFromNothingToAFewPixels) {
+    // Pages of 0 to a few pixels each way, in previews so small that the margins take
+    // nearly all, and pages that reach past the preview: background, shadow and frame as
+    // the three rectangles drawn over each other give them.
+    struct Document {
+        int docX, docY;
+        bool landscape;
+    };
+    const Document documents[] = {{2100, 2970, false}, {2100, 2970, true}, {2540, 2540, false}};
+    for (const Document& d : documents)
+        for (int width : {1, 29, 30, 31, 32, 33, 34, 36, 40})
+            for (int height : {1, 30, 31, 32, 33, 34, 35, 40, 52}) {
+                ReferenceScene scene;
+                scene.docX = d.docX;
+                scene.docY = d.docY;
+                scene.landscape = d.landscape;
+                scene.text = L"";
+                SCOPED_TRACE(testing::Message()
+                             << width << " x " << height << " document " << d.docX << " x "
+                             << d.docY << (d.landscape ? " landscape" : ""));
+                ExpectLikeReference(scene, width, height);
+            }
+}
+
 TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
     const std::vector<std::vector<std::pair<std::wstring, std::wstring>>> lists = {
         {{L"text", L"nothing to see"}},
@@ -307,6 +331,44 @@ TEST_F(DllPicture, ItalicOverhangsAtThePageEdgesAreKept) {
         SCOPED_TRACE(testing::Message() << "angle " << angle);
         ExpectLikeReference(scene, 400, 560);
     }
+}
+
+TEST_F(DllPicture, CopiesWhoseInkJustReachesThePageAreAllDrawn) {
+    // Texts whose ink leaves their cell on each side (a mark before the first letter,
+    // accents above capitals, descenders, italic overhangs) and a text far longer than the
+    // page, at angles around each quarter turn: the copies left out are exactly those that
+    // would change no pixel.
+    std::wstring longText;
+    while (longText.size() < 300)
+        longText += L"CONFIDENTIAL - ";
+    struct Text {
+        std::wstring text;
+        bool italic;
+    };
+    const Text texts[] = {{L"\x0301W\x0301", false},
+                          {L"\x00C5\x00C9gjpq", false},
+                          {L"fjfj", true},
+                          {longText, false}};
+    const int angles[] = {0, 1, 30, 89, 90, 91, 150, 180, -1, -45, -90, -179};
+    int round = 0;
+    for (const Text& t : texts)
+        for (int angle : angles)
+            for (int size : {9, 30}) {
+                // The long text makes the reference slow: a few angles and one size do.
+                if (t.text.size() > 100 && (size > 9 || (angle % 30 != 1 && angle % 45 != 0)))
+                    continue;
+                ReferenceScene scene;
+                scene.text = t.text;
+                scene.italic = t.italic;
+                scene.bold = t.italic;
+                scene.angle = angle;
+                scene.size = size;
+                scene.lineSpace = round % 3;
+                scene.layout = ++round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
+                SCOPED_TRACE(testing::Message() << "text " << t.text.size() << " units, angle "
+                                                << angle << ", size " << size);
+                ExpectLikeReference(scene, 200, 280);
+            }
 }
 
 TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {

@@ -236,7 +236,7 @@ TEST(RepeatGeometry, ALongTurnedTextIsCulledByItsCellNotItsUprightBox) {
     POINT start = RepeatOrigin(kPage, text, angle, theta);
     ASSERT_TRUE(LiftRepeatStart(start, kPage.top, text.cx, lineFeed.y));
     const RECT clip{11, 11, 209, 309};
-    const TurnedFrame frame{std::cos(theta), std::sin(theta), 3000.0, 12.0, 16.0};
+    const TurnedFrame frame{std::cos(theta), std::sin(theta), 3000.0, 12.0, UniformOverhang(16)};
     LatticeWalk boxOnly{kPage, text.cx, start, lineFeed, advance, &clip, CellReach(text, angle)};
     LatticeWalk turned = boxOnly;
     turned.frame = &frame;

@@ -1,5 +1,5 @@
 #pragma once
-// The fixed set of previews that the benchmark paints.
+// The previews that the benchmark paints, and what each is held to.
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +7,9 @@
 namespace pvwbench {
 
 enum class Layout { Single, Repeat, RepeatRotated };
+
+// The kind of bitmap the host has selected into the context it hands over.
+enum class TargetFormat { Dib32, Dib24, Dib16, Dib8, Dib1, DeviceDependent };
 
 struct BenchCase {
     const char* name;
@@ -17,14 +20,24 @@ struct BenchCase {
     int angle;     // degrees, 0..180 (passed through unchanged by the host keys)
     int lineSpace; // points
     Layout layout;
-    bool patternEffect;
-    double targetMs = 0;    // 0: no target
-    double targetRatio = 0; // plug-in median over floor median; 0: no target
+    bool patternEffect = false;
+    TargetFormat format = TargetFormat::Dib32;
+    // On the growth plot's line of time against preview area, or against copies drawn.
+    bool areaSeries = false;
+    bool copiesSeries = false;
+    // Targets on medians; 0: none. The ratios are the plug-in's time over a floor's.
+    double targetMs = 0;
+    double targetPerDirect = 0;
+    double targetPerRequired = 0;
+    // The plug-in must be faster than the direct floor.
+    bool mustBeatDirect = false;
 };
 
 const std::vector<BenchCase>& BenchCases();
 
 // The settings a host would hand to PVW_PaintImage for the case.
 std::vector<std::pair<std::wstring, std::wstring>> HostSettings(const BenchCase& c);
+
+const char* FormatName(TargetFormat format);
 
 } // namespace pvwbench

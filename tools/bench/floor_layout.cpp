@@ -58,39 +58,68 @@ Steps RepeatSteps(const BenchCase& c, const PageGeometry& g, const SIZE& extent,
     return s;
 }
 
-// The box the ink of a copy can cover, relative to its reference point.
-struct Reach {
-    long long left, top, right, bottom;
+// A copy's cell in its own turned frame, and the clip seen along that frame's axes: a copy
+// is drawn when its cell, widened by the ink margin, meets the clip on all four axes.
+class CellTest {
+public:
+    CellTest(const SIZE& extent, double escapementDegrees, const RECT& clip, int margin)
+        : margin_(margin), width_(extent.cx), height_(extent.cy) {
+        const double theta = escapementDegrees * kPi / 180.0;
+        cos_ = std::cos(theta), sin_ = std::sin(theta);
+        const double xs[] = {0, width_ * cos_, height_ * sin_, width_ * cos_ + height_ * sin_};
+        const double ys[] = {0, -width_ * sin_, height_ * cos_, height_ * cos_ - width_ * sin_};
+        boxLeft_ = std::floor(*std::min_element(xs, xs + 4)) - margin;
+        boxTop_ = std::floor(*std::min_element(ys, ys + 4)) - margin;
+        boxRight_ = std::ceil(*std::max_element(xs, xs + 4)) + margin;
+        boxBottom_ = std::ceil(*std::max_element(ys, ys + 4)) + margin;
+        clip_ = clip;
+        uMin_ = vMin_ = 1e300;
+        uMax_ = vMax_ = -1e300;
+        for (double x : {double(clip.left), double(clip.right)})
+            for (double y : {double(clip.top), double(clip.bottom)}) {
+                uMin_ = std::min(uMin_, U(x, y)), uMax_ = std::max(uMax_, U(x, y));
+                vMin_ = std::min(vMin_, V(x, y)), vMax_ = std::max(vMax_, V(x, y));
+            }
+    }
+    // Whether any copy of the column at x can meet the clip, and the range of y that can.
+    bool ColumnMeets(long long x) const {
+        return x + boxRight_ >= clip_.left && x + boxLeft_ < clip_.right;
+    }
+    long long FirstY() const { return static_cast<long long>(clip_.top - boxBottom_); }
+    long long EndY() const { return static_cast<long long>(clip_.bottom - boxTop_); }
+    bool Meets(long long x, long long y) const {
+        const double u = U(double(x), double(y)), v = V(double(x), double(y));
+        return u <= uMax_ + margin_ && u + width_ >= uMin_ - margin_ && v <= vMax_ + margin_ &&
+               v + height_ >= vMin_ - margin_;
+    }
+
+private:
+    double U(double x, double y) const { return x * cos_ - y * sin_; }
+    double V(double x, double y) const { return x * sin_ + y * cos_; }
+    double margin_, width_, height_, cos_ = 1, sin_ = 0;
+    double boxLeft_, boxTop_, boxRight_, boxBottom_;
+    RECT clip_;
+    double uMin_, uMax_, vMin_, vMax_;
 };
 
-Reach CellReach(const SIZE& extent, double escapementDegrees, int margin) {
-    const double theta = escapementDegrees * kPi / 180.0;
-    const double W = extent.cx, H = extent.cy, cs = std::cos(theta), sn = std::sin(theta);
-    const double xs[] = {0, W * cs, H * sn, W * cs + H * sn};
-    const double ys[] = {0, -W * sn, H * cs, H * cs - W * sn};
-    return {static_cast<long long>(std::floor(*std::min_element(xs, xs + 4))) - margin,
-            static_cast<long long>(std::floor(*std::min_element(ys, ys + 4))) - margin,
-            static_cast<long long>(std::ceil(*std::max_element(xs, xs + 4))) + margin,
-            static_cast<long long>(std::ceil(*std::max_element(ys, ys + 4))) + margin};
-}
-
 // The lattice through start: forward columns, then backward ones, each top to bottom,
-// ending W + 20 pixels beyond the page; only copies that can reach the clip are kept.
+// ending W + 20 pixels beyond the page; only copies whose cell can reach the clip are kept.
 void WalkLattice(const RECT& page, int W, POINT start, long long lineFeedY, POINT advance,
-                 const RECT& clip, const Reach& reach, std::vector<POINT>& out) {
+                 const CellTest& test, std::vector<POINT>& out) {
     if (lineFeedY <= 0 || advance.x <= 0)
         return;
     const long long margin = W + 20LL;
     const auto column = [&](long long x, long long y0) {
-        if (x + reach.right < clip.left || x + reach.left >= clip.right)
+        if (!test.ColumnMeets(x))
             return;
         long long y = y0;
-        const long long firstUseful = clip.top - reach.bottom;
+        const long long firstUseful = test.FirstY();
         if (y < firstUseful)
             y += (firstUseful - y + lineFeedY - 1) / lineFeedY * lineFeedY;
-        const long long stop = std::min<long long>(page.bottom + margin, clip.bottom - reach.top);
+        const long long stop = std::min<long long>(page.bottom + margin, test.EndY());
         for (; y < stop; y += lineFeedY)
-            out.push_back({LONG(x), LONG(y)});
+            if (test.Meets(x, y))
+                out.push_back({LONG(x), LONG(y)});
     };
     long long x = start.x, y0 = start.y;
     for (; x < page.right + margin; x += advance.x, y0 += advance.y)
@@ -130,7 +159,6 @@ CopyPlan PlanCopies(const BenchCase& c, const PageGeometry& g, const SIZE& exten
                     const RECT& clip, int inkMargin) {
     CopyPlan plan;
     const double theta = c.angle * kPi / 180.0;
-    const Reach upright = CellReach(extent, c.angle, inkMargin);
     if (c.layout == Layout::Single) {
         const long long hw = extent.cx / 2, hh = extent.cy / 2;
         const long long cx = g.page.left + (g.page.right - g.page.left) / 2;
@@ -149,15 +177,16 @@ CopyPlan PlanCopies(const BenchCase& c, const PageGeometry& g, const SIZE& exten
     POINT start = s.origin;
     while (start.y > g.page.top - extent.cx)
         start.y -= LONG(lineFeedY);
-    WalkLattice(g.page, extent.cx, start, lineFeedY, s.advance, clip, upright, plan.upright);
+    WalkLattice(g.page, extent.cx, start, lineFeedY, s.advance,
+                CellTest(extent, c.angle, clip, inkMargin), plan.upright);
     if (!rotated)
         return plan;
 
     const double W = extent.cx, H = extent.cy;
     const POINT second{start.x + LONG(W * std::cos(theta) + H * std::sin(theta)),
                        start.y + LONG(H * std::cos(theta) - W * std::sin(theta)) + s.lineFeed.y};
-    const Reach turned = CellReach(extent, c.angle + 180.0, inkMargin);
-    WalkLattice(g.page, extent.cx, second, lineFeedY, s.advance, clip, turned, plan.turned);
+    WalkLattice(g.page, extent.cx, second, lineFeedY, s.advance,
+                CellTest(extent, c.angle + 180.0, clip, inkMargin), plan.turned);
     return plan;
 }
 

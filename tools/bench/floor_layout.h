@@ -1,6 +1,6 @@
 #pragma once
-// Where the floor draws: page, font height and copy positions, worked out once per case
-// with the preview's own arithmetic, so that the floor draws the same copies.
+// Where the floors draw: page, font height and copy positions, with the preview's own
+// arithmetic, so that the floors draw the same pixels.
 #include "bench_cases.h"
 
 #include <windows.h>
@@ -24,8 +24,8 @@ struct CopyPlan {
     std::vector<POINT> turned;  // drawn with the font turned by 180 degrees
 };
 
-// The copies of the case's layout for a text of `extent`, leaving out those whose cell
-// (widened by `inkMargin` pixels) can't reach `clip`.
+// The copies of the case's layout for a text of `extent`, leaving out those whose turned
+// cell (widened by `inkMargin` pixels) can't reach `clip`.
 CopyPlan PlanCopies(const BenchCase& c, const PageGeometry& geometry, const SIZE& extent, int dpi,
                     const RECT& clip, int inkMargin);
 

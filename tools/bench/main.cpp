@@ -1,13 +1,19 @@
-// pvw-bench: times PVW_PaintImage on a fixed set of previews against a floor drawn with
-// bare GDI calls. A measurement, not a test: it exits 0 whatever the figures, and 1 only
-// when the plug-in or the floor fails to paint.
-//   pvw-bench.exe [case ...]   (default: every case)
+// pvw-bench: times PVW_PaintImage against two bare-GDI floors that draw the same pixels.
+// Paints of the plug-in and the floors take turns one by one; each line gives minimums and
+// medians of the same run. A measurement, not a test: it exits 0 whatever the figures, and
+// 1 only when the plug-in or a floor fails to paint.
+//   pvw-bench.exe [--csv FILE] [case ...]   (default: every case, measurements written to
+//                                             bench-<arch>.csv beside the program)
 #include "bench_cases.h"
-#include "floor_scene.h"
+#include "case_result.h"
+#include "draw_counter.h"
+#include "floor_paint.h"
 #include "font_cost.h"
 #include "pvw_host.h"
+#include "target_canvas.h"
 #include "timing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,134 +22,225 @@ namespace {
 
 using namespace pvwbench;
 
-constexpr double kPaintBudgetMs = 3000;
-constexpr double kFloorBudgetMs = 1500;
-constexpr double kFontBudgetMs = 1500;
+constexpr double kCaseBudgetMs = 3000; // all three contenders together
+constexpr double kSlowRoundMs = 2000;  // past this the first round is timed too
+constexpr double kVerySlowRoundMs = 15000;
+constexpr int kMaxRounds = 300;
+constexpr double kFontBudgetMs = 1000;
 
-std::size_t CountDifferences(const pvwhost::DibCanvas& a, const pvwhost::DibCanvas& b) {
-    const auto pa = a.Snapshot(), pb = b.Snapshot();
-    if (pa.size() != pb.size())
-        return pa.size() + pb.size();
+std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b) {
+    if (a.empty() || a.size() != b.size())
+        return a.size() + b.size() + 1;
     std::size_t differ = 0;
-    for (std::size_t i = 0; i < pa.size(); ++i)
-        differ += pa[i] != pb[i];
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differ += a[i] != b[i];
     return differ;
 }
 
-std::string Verdict(const BenchCase& c, double paintMs, double ratio) {
-    std::string verdict;
+std::string Verdicts(const BenchCase& c, const CaseResult& r) {
+    std::string out;
     char part[64];
-    if (c.targetMs > 0) {
-        std::snprintf(part, sizeof part, "<=%g ms %s", c.targetMs,
-                      paintMs <= c.targetMs ? "PASS" : "MISS");
-        verdict += part;
-    }
-    if (c.targetRatio > 0) {
-        std::snprintf(part, sizeof part, "%s<=%gx %s", verdict.empty() ? "" : ", ", c.targetRatio,
-                      ratio <= c.targetRatio ? "PASS" : "MISS");
-        verdict += part;
-    }
-    return verdict.empty() ? "-" : verdict;
+    const auto add = [&](const char* what, double value, double target, bool pass) {
+        std::snprintf(part, sizeof part, "%s%s%.3g %s", out.empty() ? "" : ", ", what, target,
+                      pass ? "PASS" : "MISS");
+        (void)value;
+        out += part;
+    };
+    const double perDirect = r.plugin.medianMs / r.direct.medianMs;
+    const double perRequired = r.plugin.medianMs / r.required.medianMs;
+    if (c.targetMs > 0)
+        add("ms<=", r.plugin.medianMs, c.targetMs, r.plugin.medianMs <= c.targetMs);
+    if (c.targetPerDirect > 0)
+        add("/a<=", perDirect, c.targetPerDirect, perDirect <= c.targetPerDirect);
+    if (c.mustBeatDirect)
+        add("/a<", perDirect, 1.0, perDirect < 1.0);
+    if (c.targetPerRequired > 0)
+        add("/b<=", perRequired, c.targetPerRequired, perRequired <= c.targetPerRequired);
+    return out.empty() ? "-" : out;
 }
 
-bool Wanted(const BenchCase& c, int argc, char** argv) {
-    if (argc < 2)
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], c.name) == 0)
-            return true;
-    return false;
+std::string Ratio(double value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value < 0.1 ? "%.4f" : "%.2f", value);
+    return text;
 }
 
-// Paints one case with the plug-in and the floor, checks that both draw the same picture
-// and prints one line. False when either failed to paint.
-bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c) {
+void PrintHeader() {
+    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s %s\n",
+                "case", "preview", "fmt", "text", "copies", "pvw", "pvw", "pvw", "(a)", "(a)",
+                "(b)", "(b)", "pvw/", "pvw/", "", "picture", "targets (medians)");
+    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s\n", "", "",
+                "", "WxH", "(cell)", "draws", "min", "median", "min", "median", "min", "median",
+                "(a)", "(b)", "rnds", "vs a, b");
+}
+
+void PrintLine(const CaseResult& r, SIZE extent) {
+    const BenchCase& c = *r.c;
+    char preview[16], text[24], draws[24], picture[40];
+    std::snprintf(preview, sizeof preview, "%dx%d", c.width, c.height);
+    std::snprintf(text, sizeof text, "%ldx%ld", extent.cx, extent.cy);
+    if (r.draws < 0)
+        std::snprintf(draws, sizeof draws, "?");
+    else
+        std::snprintf(draws, sizeof draws, "%lld", r.draws);
+    if (r.differDirect == 0 && r.differRequired == 0)
+        std::snprintf(picture, sizeof picture, "same");
+    else
+        std::snprintf(picture, sizeof picture, "%zu,%zu px", r.differDirect, r.differRequired);
+    std::printf("%-13s %-9s %-5s %-8s %7zu %7s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %6s %6s %4d "
+                "%-9s %s\n",
+                c.name, preview, FormatName(c.format), text, r.copies, draws, r.plugin.minMs,
+                r.plugin.medianMs, r.direct.minMs, r.direct.medianMs, r.required.minMs,
+                r.required.medianMs, Ratio(r.plugin.medianMs / r.direct.medianMs).c_str(),
+                Ratio(r.plugin.medianMs / r.required.medianMs).c_str(), r.rounds, picture,
+                Verdicts(c, r).c_str());
+    std::fflush(stdout);
+}
+
+// Paints one case with the plug-in and both floors, checks that all draw the same picture
+// and prints one line. False when any of them failed to paint.
+bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResult& result) {
+    result.c = &c;
     pvwhost::PropertyList settings;
     for (const auto& [key, value] : HostSettings(c))
         settings.Add(key, value);
     pvwhost::PreviewObject object(library);
-    pvwhost::DibCanvas canvas(c.width, c.height), floorCanvas(c.width, c.height);
-    if (!object || !canvas.ok() || !floorCanvas.ok()) {
-        std::printf("%-10s error: no preview object or canvas\n", c.name);
+    TargetCanvas pluginTarget(c.format, c.width, c.height);
+    TargetCanvas directTarget(c.format, c.width, c.height);
+    TargetCanvas requiredTarget(c.format, c.width, c.height);
+    if (!object || !pluginTarget.ok() || !directTarget.ok() || !requiredTarget.ok()) {
+        std::printf("%-13s error: no preview object or target\n", c.name);
         return false;
     }
-    const auto paint = [&] {
-        return library.paint(object.get(), settings.head(), canvas.dc()) == 1;
+    Floor direct(c, FloorKind::Direct, directTarget.dc());
+    Floor required(c, FloorKind::Required, requiredTarget.dc());
+    std::vector<Contender> contenders(3);
+    contenders[0].paint = [&] {
+        return library.paint(object.get(), settings.head(), pluginTarget.dc()) == 1;
     };
-    const FloorScene floor(c, floorCanvas.dc());
-    const auto drawFloor = [&] { return floor.ok() && floor.Draw(floorCanvas.dc()); };
-    // The first paints are untimed: they warm up and give the pictures to compare.
-    double firstPaintMs = 0, firstFloorMs = 0;
-    if (!TimeOnce(paint, firstPaintMs)) {
-        std::printf("%-10s error: PVW_PaintImage returned 0\n", c.name);
-        return false;
-    }
-    if (!TimeOnce(drawFloor, firstFloorMs)) {
-        std::printf("%-10s error: the floor failed to draw\n", c.name);
-        return false;
-    }
-    const std::size_t differ = CountDifferences(canvas, floorCanvas);
+    contenders[1].paint = [&] { return direct.Paint(directTarget.dc()); };
+    contenders[2].paint = [&] { return required.Paint(requiredTarget.dc()); };
 
-    const Timing plugin = Measure(paint, kPaintBudgetMs, firstPaintMs);
-    const Timing bare = Measure(drawFloor, kFloorBudgetMs, firstFloorMs);
-    if (plugin.failed || bare.failed) {
-        std::printf("%-10s error: a timed paint failed (%s)\n", c.name,
-                    plugin.failed ? "plug-in" : "floor");
-        return false;
+    // The first round gives the pictures to compare and the cost of a round.
+    RunRounds(contenders, 1);
+    for (const Contender& k : contenders)
+        if (k.failed) {
+            std::printf("%-13s error: %s failed to paint\n", c.name,
+                        &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
+            return false;
+        }
+    const auto pixels = pluginTarget.Snapshot();
+    result.differDirect = CountDifferences(pixels, directTarget.Snapshot());
+    result.differRequired = CountDifferences(pixels, requiredTarget.Snapshot());
+    result.copies = direct.copies();
+    {
+        const DrawCounter counter(library.module());
+        if (counter.ok() && contenders[0].paint())
+            result.draws = counter.count();
     }
-    const double ratio = plugin.medianMs / bare.medianMs;
-    char picture[32];
-    if (differ == 0)
-        std::snprintf(picture, sizeof picture, "same");
-    else
-        std::snprintf(picture, sizeof picture, "%zu px differ", differ);
-    char ratioText[16];
-    std::snprintf(ratioText, sizeof ratioText, ratio < 0.1 ? "%.4f" : "%.2f", ratio);
-    char text[24];
-    std::snprintf(text, sizeof text, "%ldx%ld", floor.extent().cx, floor.extent().cy);
-    std::printf("%-10s %4dx%-4d %-7s %8.3f %8.3f %8.3f %8.3f %6s %7zu %5d/%-4d %-13s %s\n", c.name,
-                c.width, c.height, text, plugin.minMs, plugin.medianMs, bare.minMs, bare.medianMs,
-                ratioText, floor.copies(), plugin.repetitions, bare.repetitions, picture,
-                Verdict(c, plugin.medianMs, ratio).c_str());
-    std::fflush(stdout);
+
+    double roundMs = 0;
+    for (const Contender& k : contenders)
+        roundMs += k.samples.front();
+    int rounds = 0;
+    if (roundMs > kSlowRoundMs) {
+        rounds = roundMs > kVerySlowRoundMs ? 1 : 2; // the first round counts as well
+    } else {
+        for (Contender& k : contenders)
+            k.samples.clear();
+        RunRounds(contenders, roundMs < 50 ? 3 : 1, false); // warm-up
+        rounds =
+            std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3, kMaxRounds);
+    }
+    RunRounds(contenders, rounds);
+    for (const Contender& k : contenders)
+        if (k.failed) {
+            std::printf("%-13s error: a timed paint failed\n", c.name);
+            return false;
+        }
+    result.plugin = Summarise(contenders[0].samples);
+    result.direct = Summarise(contenders[1].samples);
+    result.required = Summarise(contenders[2].samples);
+    result.rounds = result.plugin.repetitions;
+    PrintLine(result, direct.extent());
     return true;
+}
+
+// The machine's load as Linux sees it, through Wine's view of the root folder.
+std::string LoadAverage() {
+    FILE* file = _wfopen(L"Z:\\proc\\loadavg", L"r");
+    if (file == nullptr)
+        return "unknown";
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    std::string text = read ? line : "unknown";
+    const std::size_t third = text.find(' ', text.find(' ', text.find(' ') + 1) + 1);
+    return text.substr(0, third);
+}
+
+std::wstring DefaultCsvPath() {
+    std::wstring path = pvwhost::PluginLibrary::DefaultPath();
+    path.resize(path.size() - std::wstring(L"pvw.dll").size());
+    return path + L"bench-" + pvwhost::FromUtf8(Architecture()) + L".csv";
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::wstring csvPath;
+    std::vector<std::string> wanted;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
+            csvPath = pvwhost::FromUtf8(argv[++i]);
+        else
+            wanted.emplace_back(argv[i]);
+    }
+    if (csvPath.empty() && wanted.empty())
+        csvPath = DefaultCsvPath();
+
     const pvwhost::PluginLibrary library;
     if (!library.ok()) {
         std::printf("pvw-bench: cannot load pvw.dll beside the program\n");
         return 1;
     }
     const double started = NowMs();
-#if defined(_WIN64)
-    const char* machine = "x64";
-#else
-    const char* machine = "x86";
-#endif
-    std::printf("%s: PVW_PaintImage against a bare-GDI floor (same picture: own compatible "
-                "bitmap, one BitBlt), ms per paint\n",
-                machine);
-    std::printf("%-10s %-9s %-7s %8s %8s %8s %8s %6s %7s %10s %-13s %s\n", "case", "preview",
-                "text", "pvw", "pvw", "floor", "floor", "ratio", "copies", "reps", "picture",
-                "targets");
-    std::printf("%-10s %-9s %-7s %8s %8s %8s %8s %6s %7s %10s %-13s\n", "", "", "WxH", "min",
-                "median", "min", "median", "", "(floor)", "pvw/floor", "vs floor");
+    std::printf("PVW_PaintImage (%s) against two bare-GDI floors drawing the same pixels, ms per "
+                "paint; paints taken in turns\n"
+                "(a) straight into the host's DC, redoing per paint all that follows from a "
+                "setting\n"
+                "(b) (a) plus a new bitmap per paint, one BitBlt and the font list enumerated "
+                "for each font\n"
+                "load average at the start: %s\n\n",
+                Architecture(), LoadAverage().c_str());
+    PrintHeader();
     bool ok = true;
-    for (const BenchCase& c : BenchCases())
-        if (Wanted(c, argc, argv))
-            ok = RunCase(library, c) && ok;
+    std::vector<CaseResult> results;
+    for (const BenchCase& c : BenchCases()) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.name) == wanted.end())
+            continue;
+        CaseResult result;
+        if (RunCase(library, c, result))
+            results.push_back(result);
+        else
+            ok = false;
+    }
 
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
-    std::printf(
-        "\nfont choice with the font catalogue (%zu TrueType face/charset rows), ms per call\n",
-        font.catalogueRows);
+    std::printf("\nfont choice with the font list (%zu TrueType face/charset rows), ms per call\n",
+                font.catalogueRows);
     std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
                 font.coreMinMs, font.coreMedianMs);
     std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
                 font.hostMinMs, font.hostMedianMs);
-    std::printf("\nwhole run %.1f s\n", (NowMs() - started) / 1000);
+    std::printf("\nload average at the end: %s; whole run %.1f s\n", LoadAverage().c_str(),
+                (NowMs() - started) / 1000);
+    if (!csvPath.empty()) {
+        if (WriteCsv(csvPath, results))
+            std::printf("measurements written to %s\n", pvwhost::ToUtf8(csvPath).c_str());
+        else
+            std::printf("pvw-bench: cannot write %s\n", pvwhost::ToUtf8(csvPath).c_str());
+    }
     return ok ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace pvwbench {
 
@@ -25,30 +24,45 @@ bool TimeOnce(const std::function<bool()>& once, double& ms) {
     return ok;
 }
 
-Timing Measure(const std::function<bool()>& once, double budgetMs, double firstCallMs,
-               int maxRepetitions) {
+Timing Summarise(std::vector<double> samples) {
     Timing result;
-    // Warm-up: glyph caches, first-use allocations.
-    const double warmUpMs = std::max(0.0, budgetMs / 10 - firstCallMs);
-    const double warmStart = NowMs();
-    for (int i = 0; i < 50 && NowMs() - warmStart < warmUpMs; ++i)
-        result.failed = !once() || result.failed;
-
-    const int minRepetitions = std::max(firstCallMs, NowMs() - warmStart) > budgetMs ? 2 : 3;
-    std::vector<double> samples;
-    const double start = NowMs();
-    while (static_cast<int>(samples.size()) < minRepetitions ||
-           (static_cast<int>(samples.size()) < maxRepetitions && NowMs() - start < budgetMs)) {
-        double ms = 0;
-        result.failed = !TimeOnce(once, ms) || result.failed;
-        samples.push_back(ms);
-    }
+    if (samples.empty())
+        return result;
     std::sort(samples.begin(), samples.end());
     const std::size_t n = samples.size();
     result.repetitions = static_cast<int>(n);
     result.minMs = samples.front();
     result.medianMs = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
     return result;
+}
+
+Timing Measure(const std::function<bool()>& once, double budgetMs) {
+    bool failed = false;
+    const double warmStart = NowMs();
+    for (int i = 0; i < 50 && NowMs() - warmStart < budgetMs / 10; ++i)
+        failed = !once() || failed;
+    std::vector<double> samples;
+    const double start = NowMs();
+    while (samples.size() < 3 || (samples.size() < 400 && NowMs() - start < budgetMs)) {
+        double ms = 0;
+        failed = !TimeOnce(once, ms) || failed;
+        samples.push_back(ms);
+    }
+    Timing result = Summarise(samples);
+    result.failed = failed;
+    return result;
+}
+
+void RunRounds(std::vector<Contender>& contenders, int rounds, bool timed) {
+    const std::size_t n = contenders.size();
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < n; ++i) {
+            Contender& c = contenders[(i + static_cast<std::size_t>(round)) % n];
+            double ms = 0;
+            c.failed = !TimeOnce(c.paint, ms) || c.failed;
+            if (timed)
+                c.samples.push_back(ms);
+        }
 }
 
 } // namespace pvwbench

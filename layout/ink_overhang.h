@@ -1,0 +1,19 @@
+#pragma once
+// How far the ink of a shaped text reaches beyond its cell (its advance widths by its
+// measured height), so that copies whose ink can't reach the page are left out and those
+// whose ink can are all drawn.
+#include "layout/glyph_run.h"
+#include "layout/placement_geometry.h"
+
+#include <windows.h>
+
+#include <optional>
+
+namespace pvw {
+
+// From the selected font's own metrics: the glyphs' side bearings along the baseline, the
+// font's bounding box across it, and a margin for the rounding of glyph positions and for
+// smoothing. None when the font has no outline metrics (nothing is then known of its ink).
+std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, const SIZE& extent);
+
+} // namespace pvw

@@ -1,0 +1,49 @@
+#pragma once
+// One pattern pass shapes and measures the same text in the same font in several steps.
+// While a pass is open, the first shaping and measurement of a text in a font serve every
+// later step that asks again; nothing is kept once the pass ends.
+#include "layout/glyph_run.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pvw {
+
+class ShapingMemo {
+public:
+    // Keeps runs and extents from its start to its end, and only then.
+    class Pass {
+    public:
+        explicit Pass(ShapingMemo& memo) noexcept;
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        ShapingMemo& memo_;
+    };
+
+    // The text shaped in the font selected into dc, as GlyphRun(dc, text) shapes it.
+    GlyphRun Run(HDC dc, const std::wstring& text);
+    // Its extent, as MeasureGlyphRun(dc, text) measures it.
+    SIZE Measure(HDC dc, const std::wstring& text);
+
+private:
+    struct Entry {
+        HDC dc;
+        HGDIOBJ font;
+        LOGFONTW description;
+        std::wstring text;
+        GlyphRun run;
+        std::optional<SIZE> extent;
+    };
+    Entry* Find(HDC dc, const std::wstring& text, bool add);
+
+    bool open_ = false;
+    std::vector<Entry> entries_;
+};
+
+} // namespace pvw
