@@ -2,15 +2,17 @@
 // bare GDI calls. A measurement, not a test: it exits 0 whatever the figures, and 1 only
 // when the plug-in or the floor fails to paint.
 //   pvw-bench.exe [case ...]   (default: every case)
+#include "arguments.h"
 #include "bench_cases.h"
 #include "floor_scene.h"
 #include "font_cost.h"
 #include "pvw_host.h"
 #include "timing.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,13 +48,8 @@ std::string Verdict(const BenchCase& c, double paintMs, double ratio) {
     return verdict.empty() ? "-" : verdict;
 }
 
-bool Wanted(const BenchCase& c, int argc, char** argv) {
-    if (argc < 2)
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], c.name) == 0)
-            return true;
-    return false;
+bool Wanted(const BenchCase& c, const std::vector<std::string>& cases) {
+    return cases.empty() || std::find(cases.begin(), cases.end(), c.name) != cases.end();
 }
 
 // Paints one case with the plug-in and the floor, checks that both draw the same picture
@@ -112,9 +109,27 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::vector<std::string> names;
+    for (const BenchCase& c : BenchCases())
+        names.emplace_back(c.name);
+    const BenchArguments arguments =
+        ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc), names);
+    switch (arguments.mode) {
+    case BenchArguments::Mode::Help:
+        std::fputs(BenchUsage(names).c_str(), stdout);
+        return 0;
+    case BenchArguments::Mode::Version:
+        std::puts("pvw-bench " PVW_VERSION_STRING);
+        return 0;
+    case BenchArguments::Mode::Invalid:
+        std::fprintf(stderr, "pvw-bench: %s\n", arguments.error.c_str());
+        return 2;
+    case BenchArguments::Mode::Run:
+        break;
+    }
     const pvwhost::PluginLibrary library;
     if (!library.ok()) {
-        std::printf("pvw-bench: cannot load pvw.dll beside the program\n");
+        std::fprintf(stderr, "pvw-bench: cannot load pvw.dll beside the program\n");
         return 1;
     }
     const double started = NowMs();
@@ -127,7 +142,7 @@ int main(int argc, char** argv) {
                 "median", "min", "median", "", "(floor)", "pvw/floor", "vs floor");
     bool ok = true;
     for (const BenchCase& c : BenchCases())
-        if (Wanted(c, argc, argv))
+        if (Wanted(c, arguments.cases))
             ok = RunCase(library, c) && ok;
 
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
