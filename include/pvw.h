@@ -15,6 +15,13 @@
 extern "C" {
 #endif
 
+/* Version of the plug-in this header describes, the same as the DLL's version
+ * information (FILEVERSION major.minor.patch.0). */
+#define PVW_VERSION_MAJOR 1
+#define PVW_VERSION_MINOR 0
+#define PVW_VERSION_PATCH 0
+#define PVW_VERSION_STRING "1.0.0"
+
 /* Calling convention of the three PVW_ functions: change it here only. On x64
  * there is one calling convention, and compilers take __cdecl to mean it. */
 #define PVW_CALL __cdecl

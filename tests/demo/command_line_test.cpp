@@ -16,6 +16,7 @@ TEST(CommandLine, HelpSucceedsAndBadArgumentsFailWithoutOpeningThePage) {
     };
     const Case cases[] = {
         {L"--help", 0},
+        {L"--version", 0},
         {L"--bogus", 2},
         {L"--screenshot", 2},
         {L"--screenshot a.png --size 12", 2},

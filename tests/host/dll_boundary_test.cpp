@@ -59,6 +59,11 @@ TEST_F(DllBoundary, CarriesItsVersionInformation) {
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+    // The header a host compiles against names the same version.
+    EXPECT_EQ(pvwhost::ToUtf8(pvwhost::FileVersionText(path)), PVW_VERSION_STRING);
+    EXPECT_EQ(fixed->dwFileVersionMS,
+              static_cast<DWORD>(MAKELONG(PVW_VERSION_MINOR, PVW_VERSION_MAJOR)));
+    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(MAKELONG(0, PVW_VERSION_PATCH)));
 }
 
 TEST_F(DllBoundary, NullArgumentsReturnZeroAndTouchNothing) {

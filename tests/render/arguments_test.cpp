@@ -1,5 +1,6 @@
 // The command line of pvw-render.exe, parsed without running anything.
 #include "arguments.h"
+#include "default_settings.h"
 
 #include "pvw_host.h"
 
@@ -7,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -37,13 +39,17 @@ private:
 TEST(ParseArguments, NothingGivenMeansTheDefaults) {
     const auto parsed = ParseArguments({});
     ASSERT_TRUE(parsed.ok);
-    EXPECT_FALSE(parsed.options.settings_given);
+    EXPECT_TRUE(parsed.options.settings.empty());
+    EXPECT_EQ(pvwrender::SettingsToSend(parsed.options), pvwrender::DefaultSettings());
     EXPECT_EQ(parsed.options.width, 320);
     EXPECT_EQ(parsed.options.height, 440);
     EXPECT_EQ(parsed.options.out, L"preview.png");
     EXPECT_FALSE(parsed.options.out_given);
     EXPECT_TRUE(parsed.options.sheet.empty());
+    EXPECT_TRUE(parsed.options.plugin.empty());
     EXPECT_FALSE(parsed.options.help);
+    EXPECT_FALSE(parsed.options.version);
+    EXPECT_FALSE(parsed.options.no_defaults);
 }
 
 TEST(ParseArguments, SettingsFileEntriesTakeTheirPlaceAmongTheArguments) {
@@ -57,27 +63,42 @@ TEST(ParseArguments, SettingsFileEntriesTakeTheirPlaceAmongTheArguments) {
                             {L"color", L"black"},
                             {L"text", L"last"}};
     EXPECT_EQ(parsed.options.settings, expected);
-    EXPECT_TRUE(parsed.options.settings_given);
 }
 
-TEST(ParseArguments, AnEmptySettingsFileStillCountsAsGiven) {
-    const SettingsFile file("# nothing\n");
-    const auto parsed = ParseArguments({L"--settings=" + file.path()});
-    ASSERT_TRUE(parsed.ok);
-    EXPECT_TRUE(parsed.options.settings_given);
-    EXPECT_TRUE(parsed.options.settings.empty());
+TEST(ParseArguments, GivenSettingsApplyOverTheDefaultsUnlessOnlyTheyAreAskedFor) {
+    const auto over = ParseArguments({L"color=cyan", L"cc_copyguard_text=DRAFT"});
+    ASSERT_TRUE(over.ok);
+    const Settings sent = pvwrender::SettingsToSend(over.options);
+    EXPECT_EQ(sent.size(), pvwrender::DefaultSettings().size());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), pvwrender::Setting{L"color", L"cyan"}),
+              sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), pvwrender::Setting{L"documentsize_x", L"2100"}),
+              sent.end());
+
+    const auto only = ParseArguments({L"color=cyan", L"--no-defaults", L"color=black"});
+    ASSERT_TRUE(only.ok);
+    EXPECT_EQ(pvwrender::SettingsToSend(only.options),
+              (Settings{{L"color", L"cyan"}, {L"color", L"black"}}));
+
+    const SettingsFile empty("# nothing\n");
+    const auto nothing = ParseArguments({L"--settings=" + empty.path(), L"--no-defaults"});
+    ASSERT_TRUE(nothing.ok);
+    EXPECT_TRUE(pvwrender::SettingsToSend(nothing.options).empty());
 }
 
 TEST(ParseArguments, OptionsTakeTheirValueAfterASpaceOrAnEquals) {
-    const auto parsed = ParseArguments(
-        {L"--size", L"200x150", L"--out=a b.png", L"--sheet", L"sheet.png", L"--help"});
+    const auto parsed =
+        ParseArguments({L"--size", L"200x150", L"--out=a b.png", L"--sheet", L"sheet.png",
+                        L"--help", L"--plugin=..\\x64\\pvw.dll", L"--version"});
     ASSERT_TRUE(parsed.ok) << pvwhost::ToUtf8(parsed.error);
     EXPECT_EQ(parsed.options.width, 200);
     EXPECT_EQ(parsed.options.height, 150);
     EXPECT_EQ(parsed.options.out, L"a b.png");
     EXPECT_TRUE(parsed.options.out_given);
     EXPECT_EQ(parsed.options.sheet, L"sheet.png");
+    EXPECT_EQ(parsed.options.plugin, L"..\\x64\\pvw.dll");
     EXPECT_TRUE(parsed.options.help);
+    EXPECT_TRUE(parsed.options.version);
 }
 
 TEST(ParseArguments, SizesFromOnePixelToTheLimit) {
@@ -102,6 +123,9 @@ TEST(ParseArguments, BadInputGivesOneLineThatSaysWhat) {
         {{L"--bogus"}, L"unknown option '--bogus'"},
         {{L"-x"}, L"unknown option '-x'"},
         {{L"--help=yes"}, L"--help takes no value"},
+        {{L"--version=1"}, L"--version takes no value"},
+        {{L"--no-defaults=yes"}, L"--no-defaults takes no value"},
+        {{L"--plugin"}, L"--plugin needs the path"},
         {{L"--size"}, L"--size needs WxH"},
         {{L"--size", L"0x440"}, L"out of range"},
         {{L"--size", L"320x0"}, L"out of range"},

@@ -3,6 +3,7 @@
 #include "default_settings.h"
 #include "preview_paint.h"
 #include "render/tool_process.h"
+#include "settings_merge.h"
 
 #include "pvw_host.h"
 
@@ -62,7 +63,8 @@ TEST(RenderTool, BadInputFailsWithOneLineAndLeavesNoFile) {
         {{L"--out", L"no\\such\\folder\\out.png"}, "cannot write 'no\\such\\folder\\out.png'"},
         {{L"--sheet", L"no\\such\\folder\\sheet.png"}, "cannot write"},
         // An empty list is nothing to paint: the plug-in answers 0.
-        {{L"--settings", L"empty.txt", L"--out", L"out.png"}, "painted nothing"},
+        {{L"--settings", L"empty.txt", L"--no-defaults", L"--out", L"out.png"}, "painted nothing"},
+        {{L"--plugin", L"no-such.dll"}, "cannot load '"},
     };
     for (const auto& c : cases) {
         ScratchDirectory directory;
@@ -91,6 +93,46 @@ TEST(RenderTool, WritesTheDefaultPictureAsAHostPaintsIt) {
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 150);
     EXPECT_TRUE(picture.pixels == PaintInProcess(pvwrender::DefaultSettings(), 200, 150));
+}
+
+TEST(RenderTool, SettingsGivenChangeTheDefaultPictureOnlyWhereTheySay) {
+    ScratchDirectory directory;
+    const pvwrender::Settings given{{L"color", L"cyan"}, {L"cc_copyguard_text", L"DRAFT"}};
+    const auto run = RunTool({L"color=cyan", L"cc_copyguard_text=DRAFT", L"--size", L"160x220"},
+                             directory.path());
+    ASSERT_EQ(run.exit_code, 0u) << run.err;
+    const auto pixels = DecodePng(ReadFile(directory.File(L"preview.png"))).pixels;
+    EXPECT_TRUE(pixels == PaintInProcess(pvwrender::ApplyOver(pvwrender::DefaultSettings(), given),
+                                         160, 220));
+    EXPECT_TRUE(pixels != PaintInProcess(pvwrender::DefaultSettings(), 160, 220));
+    EXPECT_TRUE(pixels != PaintInProcess(given, 160, 220)); // what only the two would paint
+}
+
+TEST(RenderTool, PaintsWithThePlugInItIsGivenFromTheCurrentDirectory) {
+    ScratchDirectory directory;
+    ASSERT_TRUE(CreateDirectoryW(directory.File(L"other").c_str(), nullptr));
+    const std::wstring copy = directory.File(L"other\\pvw.dll");
+    ASSERT_TRUE(CopyFileW(pvwhost::PluginLibrary::DefaultPath().c_str(), copy.c_str(), TRUE));
+    const auto run =
+        RunTool({L"--plugin", L"other\\pvw.dll", L"--size", L"120x90", L"--out", L"other\\out.png"},
+                directory.path());
+    EXPECT_EQ(run.exit_code, 0u) << run.err;
+    EXPECT_TRUE(DecodePng(ReadFile(directory.File(L"other\\out.png"))).pixels ==
+                PaintInProcess(pvwrender::DefaultSettings(), 120, 90));
+    DeleteFileW(directory.File(L"other\\out.png").c_str());
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(directory.File(L"other").c_str());
+}
+
+TEST(RenderTool, VersionNamesThisProgramAndThePlugIn) {
+    ScratchDirectory directory;
+    const auto run = RunTool({L"--version"}, directory.path());
+    EXPECT_EQ(run.exit_code, 0u);
+    EXPECT_EQ(
+        run.out.rfind("pvw-render " PVW_VERSION_STRING "\npvw.dll " PVW_VERSION_STRING " (", 0), 0u)
+        << run.out;
+    EXPECT_TRUE(run.err.empty());
+    EXPECT_TRUE(directory.Files().empty());
 }
 
 TEST(RenderTool, DefaultOutputIsPreviewPngInTheCurrentDirectory) {

@@ -2,8 +2,9 @@
 // Paints of the plug-in and the floors take turns one by one; each line gives minimums and
 // medians of the same run. A measurement, not a test: it exits 0 whatever the figures, and
 // 1 only when the plug-in or a floor fails to paint.
-//   pvw-bench.exe [--csv FILE] [case ...]   (default: every case, measurements written to
+//   pvw-bench.exe [--csv FILE] [case ...] | --help | --version   (default: every case, measurements written to
 //                                             bench-<arch>.csv beside the program)
+#include "arguments.h"
 #include "bench_cases.h"
 #include "case_result.h"
 #include "draw_counter.h"
@@ -15,8 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,20 +190,32 @@ std::wstring DefaultCsvPath() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::wstring csvPath;
-    std::vector<std::string> wanted;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc)
-            csvPath = pvwhost::FromUtf8(argv[++i]);
-        else
-            wanted.emplace_back(argv[i]);
+    std::vector<std::string> names;
+    for (const BenchCase& c : BenchCases())
+        names.emplace_back(c.name);
+    const BenchArguments arguments =
+        ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc), names);
+    switch (arguments.mode) {
+    case BenchArguments::Mode::Help:
+        std::fputs(BenchUsage(names).c_str(), stdout);
+        return 0;
+    case BenchArguments::Mode::Version:
+        std::puts("pvw-bench " PVW_VERSION_STRING);
+        return 0;
+    case BenchArguments::Mode::Invalid:
+        std::fprintf(stderr, "pvw-bench: %s\n", arguments.error.c_str());
+        return 2;
+    case BenchArguments::Mode::Run:
+        break;
     }
+    std::wstring csvPath = pvwhost::FromUtf8(arguments.csvPath);
+    const std::vector<std::string>& wanted = arguments.cases;
     if (csvPath.empty() && wanted.empty())
         csvPath = DefaultCsvPath();
 
     const pvwhost::PluginLibrary library;
     if (!library.ok()) {
-        std::printf("pvw-bench: cannot load pvw.dll beside the program\n");
+        std::fprintf(stderr, "pvw-bench: cannot load pvw.dll beside the program\n");
         return 1;
     }
     const double started = NowMs();

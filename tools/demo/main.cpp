@@ -105,8 +105,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     case pvwdemo::DemoArguments::Mode::Help:
         std::fputs(pvwdemo::kUsage, stdout);
         return 0;
+    case pvwdemo::DemoArguments::Mode::Version:
+        std::fputs("pvw-demo " PVW_VERSION_STRING "\n", stdout);
+        return 0;
     case pvwdemo::DemoArguments::Mode::Invalid:
-        std::fputs(pvwdemo::kUsage, stderr);
+        std::fputs(("pvw-demo: " + pvwhost::ToUtf8(arguments.error) + " (see --help)\n").c_str(),
+                   stderr);
         return 2;
     case pvwdemo::DemoArguments::Mode::Screenshot: {
         if (pvwdemo::ShouldMoveToOwnDesktop())

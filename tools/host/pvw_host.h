@@ -114,6 +114,9 @@ bool WritePng(const std::wstring& path, const DibCanvas& canvas, std::string* re
 bool WritePng(const std::wstring& path, int width, int height, const std::uint32_t* pixels,
               std::string* reason = nullptr);
 
+// "major.minor.patch" from a file's version information (FILEVERSION), empty when it has none.
+std::wstring FileVersionText(const std::wstring& path);
+
 // UTF-8 <-> UTF-16 for arguments and files.
 std::wstring FromUtf8(const std::string& text);
 std::string ToUtf8(const std::wstring& text);

@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "default_settings.h"
+#include "settings_merge.h"
 
 #include <algorithm>
 
@@ -64,7 +65,6 @@ ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments) {
             if (!ParseSetting(argument, &setting, &error))
                 return fail(error);
             options.settings.push_back(std::move(setting));
-            options.settings_given = true;
             continue;
         }
 
@@ -87,10 +87,14 @@ ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments) {
             return true;
         };
 
-        if (name == L"--help" || name == L"-h") {
+        bool* const flag = name == L"--help" || name == L"-h" ? &options.help
+                           : name == L"--version"             ? &options.version
+                           : name == L"--no-defaults"         ? &options.no_defaults
+                                                              : nullptr;
+        if (flag != nullptr) {
             if (has_value)
-                return fail(L"--help takes no value");
-            options.help = true;
+                return fail(name + L" takes no value");
+            *flag = true;
         } else if (name == L"--size") {
             if (!take_value())
                 return fail(L"--size needs WxH, such as 320x440");
@@ -112,7 +116,10 @@ ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments) {
             std::wstring error;
             if (!ReadSettingsFile(value, &options.settings, &error))
                 return fail(error);
-            options.settings_given = true;
+        } else if (name == L"--plugin") {
+            if (!take_value() || value.empty())
+                return fail(L"--plugin needs the path of a pvw.dll");
+            options.plugin = value;
         } else {
             return fail(L"unknown option '" + name + L"' (see --help)");
         }
@@ -121,25 +128,36 @@ ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments) {
     return result;
 }
 
+Settings SettingsToSend(const RenderOptions& options) {
+    return options.no_defaults ? options.settings : ApplyOver(DefaultSettings(), options.settings);
+}
+
 std::wstring UsageText() {
     std::wstring text =
-        L"Usage: pvw-render [KEY=VALUE ...] [--settings FILE] [--size WxH] [--out FILE]\n"
-        L"                  [--sheet FILE] [--help]\n"
-        L"Paints a preview through pvw.dll (beside this program) and writes it as PNG.\n"
+        L"Usage: pvw-render [KEY=VALUE ...] [--settings FILE] [--no-defaults] [--size WxH]\n"
+        L"                  [--out FILE] [--sheet FILE] [--plugin DLL] [--help] [--version]\n"
+        L"Paints a preview through pvw.dll, as a driver's dialog does, and writes it as PNG.\n"
         L"\n"
         L"  KEY=VALUE        a setting, under a host key (cc_copyguard_text=...) or a\n"
-        L"                   renderer key (color=cyan); sent in the order given, and the\n"
-        L"                   first of a key wins\n"
+        L"                   renderer key (color=cyan); it applies over the default below,\n"
+        L"                   and of a setting given twice the later counts\n"
         L"  --settings FILE  settings from a UTF-8 file, one KEY=VALUE a line, '#' comments;\n"
         L"                   they take their place among the KEY=VALUE arguments\n"
+        L"  --no-defaults    send only the settings given, in their order (the plug-in keeps\n"
+        L"                   the first of a key)\n"
         L"  --size WxH       preview size in pixels, each side 1 to 4096 (default 320x440)\n"
         L"  --out FILE       preview file (default preview.png)\n"
         L"  --sheet FILE     write a contact sheet of the settings vocabulary instead; the\n"
-        L"                   settings given are the base of every cell. With --out as well,\n"
+        L"                   settings sent are the base of every cell. With --out as well,\n"
         L"                   the preview is written too\n"
+        L"  --plugin DLL     the pvw.dll to paint with (default: the one beside this program)\n"
         L"  --help           this text\n"
+        L"  --version        the versions of this program and of the plug-in\n"
+        L"Paths are taken from the current directory. Exit status: 0 written, 2 bad\n"
+        L"arguments, 1 the plug-in could not be loaded or did not paint, or a file could not\n"
+        L"be written (nothing half-written is left behind).\n"
         L"\n"
-        L"Without settings it paints this default:\n";
+        L"The default settings:\n";
     for (const Setting& setting : DefaultSettings())
         text += L"  " + setting.key + L"=" + setting.value + L"\n";
     return text;

@@ -12,14 +12,16 @@ namespace pvwrender {
 constexpr int kMaxPictureSide = 4096;
 
 struct RenderOptions {
-    Settings settings;           // in the order given; empty when none were given
-    bool settings_given = false; // a KEY=VALUE or a --settings file was given (maybe empty)
+    Settings settings;        // as given, in order
+    bool no_defaults = false; // send only the given settings, as given
     int width = 320;
     int height = 440;
     std::wstring out = L"preview.png";
     bool out_given = false;
-    std::wstring sheet; // empty: no contact sheet
+    std::wstring sheet;  // empty: no contact sheet
+    std::wstring plugin; // empty: pvw.dll beside the program
     bool help = false;
+    bool version = false;
 };
 
 struct ParsedArguments {
@@ -31,6 +33,10 @@ struct ParsedArguments {
 // The arguments after the program name. Settings files are read as they come, so their
 // entries take their place among the KEY=VALUE arguments.
 ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments);
+
+// The list a paint sends: the given settings over the defaults, or with --no-defaults the given
+// ones alone, in their order, duplicates and all (the plug-in keeps the first of a key).
+Settings SettingsToSend(const RenderOptions& options);
 
 // "WxH" with each side from 1 to kMaxPictureSide.
 bool ParseSize(const std::wstring& text, int* width, int* height, std::wstring* error);

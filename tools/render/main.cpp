@@ -50,13 +50,35 @@ bool Save(const std::wstring& path, const pvwhost::DibCanvas& canvas, std::wstri
     return false;
 }
 
+// The plug-in asked for, as a full path: LoadLibrary would look for a bare name elsewhere first.
+std::wstring PluginPath(const pvwrender::RenderOptions& options) {
+    if (options.plugin.empty())
+        return pvwhost::PluginLibrary::DefaultPath();
+    const DWORD size = GetFullPathNameW(options.plugin.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(options.plugin.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size)
+        return options.plugin;
+    full.resize(length);
+    return full;
+}
+
+int PrintVersion(const pvwrender::RenderOptions& options) {
+    const std::wstring plugin = PluginPath(options);
+    const std::wstring version = pvwhost::FileVersionText(plugin);
+    Print(stdout, L"pvw-render " PVW_VERSION_STRING L"\n" +
+                      (version.empty() ? L"pvw.dll: no version information in '" + plugin + L"'"
+                                       : L"pvw.dll " + version + L" (" + plugin + L")") +
+                      L"\n");
+    return 0;
+}
+
 int Render(const pvwrender::RenderOptions& options) {
-    const pvwrender::Settings& settings =
-        options.settings_given ? options.settings : pvwrender::DefaultSettings();
-    const pvwhost::PluginLibrary library;
+    const pvwrender::Settings settings = pvwrender::SettingsToSend(options);
+    const std::wstring plugin = PluginPath(options);
+    const pvwhost::PluginLibrary library(plugin);
     if (!library.ok())
-        return Fail(kRenderError, L"cannot load '" + pvwhost::PluginLibrary::DefaultPath() +
-                                      L"' or find its exports");
+        return Fail(kRenderError, L"cannot load '" + plugin + L"' or find its exports");
     std::wstring error;
 
     if (options.sheet.empty() || options.out_given) {
@@ -96,5 +118,7 @@ int main() {
         Print(stdout, pvwrender::UsageText());
         return 0;
     }
+    if (parsed.options.version)
+        return PrintVersion(parsed.options);
     return Render(parsed.options);
 }

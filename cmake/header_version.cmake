@@ -1,0 +1,22 @@
+# include/pvw.h tells a host's compiler the plug-in's version. project(VERSION) is where the
+# version is set; the header must say the same, or the build stops here.
+function(pvw_check_header_version header)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+    file(STRINGS ${header} lines REGEX "^#define PVW_VERSION_")
+    set(found "")
+    foreach(part MAJOR MINOR PATCH)
+        if(NOT lines MATCHES "PVW_VERSION_${part} ([0-9]+)")
+            message(FATAL_ERROR "${header} has no PVW_VERSION_${part}")
+        endif()
+        list(APPEND found ${CMAKE_MATCH_1})
+    endforeach()
+    list(JOIN found "." numbers)
+    if(NOT lines MATCHES "PVW_VERSION_STRING \"([^\"]*)\"")
+        message(FATAL_ERROR "${header} has no PVW_VERSION_STRING")
+    endif()
+    set(text ${CMAKE_MATCH_1})
+    if(NOT numbers STREQUAL PROJECT_VERSION OR NOT text STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "${header} says version ${numbers} (\"${text}\"), project(VERSION) "
+                            "says ${PROJECT_VERSION}: set the header's PVW_VERSION_ macros to it")
+    endif()
+endfunction()

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Checks a vendor package as a vendor gets it: unpacked into a temporary folder, its files,
+# checksums, version and debug links, and each machine's DLL painting from there alone.
+#   check_package.sh ZIP X86_BIN [X64_BIN]
+# X86_BIN (X64_BIN) holds the build's own pvw-render.exe and pvw.dll: the pictures painted
+# from the package must be the ones they paint. An X64_BIN that holds no build is not
+# required in the package. The x64 programs run in PVW_WINE64_PREFIX when it is set.
+set -euo pipefail
+here=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" && pwd)
+
+zip=$(realpath -m "$1") x86_reference=$(realpath -m "$2") x64_reference=${3:+$(realpath -m "$3")}
+fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
+passed=0
+pass() { passed=$((passed + 1)); printf 'ok: %s\n' "$*"; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' \
+    "$zip" "$work/unpacked"
+name=$(basename "$zip" .zip)
+package=$work/unpacked/$name
+version=${name#pattern-preview-}
+[ -d "$package" ] || fail "the zip holds no folder $name"
+[ "$(ls "$work/unpacked")" = "$name" ] || fail "the zip holds more than $name/"
+
+machines=(x86)
+if [ -f "$x64_reference/pvw.dll" ] || [ -d "$package/x64" ]; then machines+=(x64); fi
+
+# The files, no more and no fewer.
+expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h"
+for machine in "${machines[@]}"; do
+    expected+=" $machine/pvw-render.exe $machine/pvw.dll $machine/pvw.dll.debug"
+done
+found=$(cd "$package" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+want=$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort | tr '\n' ' ')
+[ "$found" = "$want" ] || fail "the package holds: $found; expected: $want"
+pass "files: $want"
+
+(cd "$package" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+listed=$(awk '{print $2}' "$package/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
+[ "$listed" = "$(tr ' ' '\n' <<<"${want/SHA256SUMS /}" | grep . | tr '\n' ' ')" ] ||
+    fail "SHA256SUMS lists $listed"
+pass "SHA256SUMS covers every other file"
+
+header=$package/include/pvw.h
+numbers=$(for part in MAJOR MINOR PATCH; do
+    sed -n "s/^#define PVW_VERSION_$part \([0-9]*\)$/\1/p" "$header"
+done | paste -sd.)
+text=$(sed -n 's/^#define PVW_VERSION_STRING "\(.*\)"$/\1/p' "$header")
+[ "$numbers" = "$version" ] && [ "$text" = "$version" ] ||
+    fail "the header says $numbers (\"$text\"), the package's name $version"
+pass "pvw.h names version $version"
+
+run_in() { # PREFIX COMMAND...: a Windows program in the given Wine prefix
+    local prefix=$1
+    shift
+    (cd "$work" && WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null)
+}
+
+check_machine() {
+    local machine=$1 tools=$2 format=$3 reference=$4 prefix=$5
+    local dir=$package/$machine dll=$package/$machine/pvw.dll file tables sections
+    # Whole outputs first: grep -q would end a pipe early, which pipefail takes as a failure.
+    for file in pvw.dll pvw-render.exe pvw.dll.debug; do
+        tables=$("$tools-objdump" -f "$dir/$file")
+        grep -q "file format $format" <<<"$tables" || fail "$machine/$file is not $format"
+    done
+    tables=$("$tools-objdump" -p "$dll")
+    sections=$("$tools-objdump" -h "$dll")
+    grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970' <<<"$tables" ||
+        fail "$machine/pvw.dll carries a time stamp"
+    ! grep -q '\.debug_' <<<"$sections" || fail "$machine/pvw.dll is not stripped"
+    "$tools-objcopy" --dump-section .gnu_debuglink="$work/link" "$dll" 2>/dev/null ||
+        fail "$machine/pvw.dll has no debug link"
+    [ "$(tr -d '\0' <"$work/link" | head -c 13)" = pvw.dll.debug ] ||
+        fail "$machine/pvw.dll links to another file"
+
+    # Each export's address, as a crash report gives it, leads to its source line.
+    local base
+    base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
+    local ordinal export rva line
+    for ordinal in 1 2 3; do
+        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
+        rva=$(sed -n "s/^.*+base\[ *$ordinal\] \([0-9a-f]*\) Export RVA$/\1/p" <<<"$tables")
+        [ -n "$rva" ] || fail "$machine/pvw.dll has no ordinal $ordinal"
+        line=$("$tools-addr2line" -f -e "$dll" "$(printf '0x%x' $((0x$base + 0x$rva)))" | paste -sd' ')
+        [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
+            fail "$machine: ordinal $ordinal resolves to '$line', not $export in its source"
+    done
+    mv "$dir/pvw.dll.debug" "$work/moved.debug"
+    line=$("$tools-addr2line" -e "$dll" "$(printf '0x%x' $((0x$base + 0x$rva)))")
+    mv "$work/moved.debug" "$dir/pvw.dll.debug"
+    [[ $line == '??:'* ]] || fail "$machine: source lines found without pvw.dll.debug"
+    pass "$machine: stripped, no time stamp, exports found in pvw.dll.debug through the link"
+
+    # From the unpacked folder alone: its render tool loads the DLL beside it.
+    local said
+    said=$(run_in "$prefix" "$dir/pvw-render.exe" --version | tr -d '\r')
+    [[ $said == "pvw-render $version"$'\n'"pvw.dll $version ("*"\\$name\\$machine\\pvw.dll)" ]] ||
+        fail "$machine: --version says: $said"
+    pass "$machine: the DLL's version information says $version"
+
+    run_in "$prefix" "$dir/pvw-render.exe" --out "$machine-known.png" ||
+        fail "$machine: the packaged DLL did not paint"
+    run_in "$prefix" "$dir/pvw-render.exe" --no-defaults documentsize_x=2100 \
+        --out "$machine-blank.png" || fail "$machine: the packaged DLL did not paint a blank page"
+    ! cmp -s "$work/$machine-known.png" "$work/$machine-blank.png" ||
+        fail "$machine: the known picture is blank"
+    if [ -f "$reference/pvw-render.exe" ]; then
+        run_in "$prefix" "$reference/pvw-render.exe" --out "$machine-reference.png" ||
+            fail "$machine: the build's own DLL did not paint"
+        cmp -s "$work/$machine-known.png" "$work/$machine-reference.png" ||
+            fail "$machine: the packaged DLL paints another picture than the build's"
+        pass "$machine: the packaged DLL paints the build's picture"
+    else
+        pass "$machine: the packaged DLL paints (no build to compare with)"
+    fi
+}
+
+check_machine x86 i686-w64-mingw32 pei-i386 "$x86_reference" "${WINEPREFIX:-$HOME/.wine}"
+if [[ " ${machines[*]} " == *" x64 "* ]]; then
+    check_machine x64 x86_64-w64-mingw32 pei-x86-64 "$x64_reference" \
+        "${PVW_WINE64_PREFIX:-${WINEPREFIX:-$HOME/.wine}}"
+else
+    printf 'not checked: x64 (no x64 build in %s, none in the package)\n' "${x64_reference:-(none given)}"
+fi
+printf '%d passed, 0 failed\n' "$passed"

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The package for driver vendors: DIST/pattern-preview-VERSION/ and the same as a zip.
+#   make_package.sh --dist DIR --version VERSION --x86 BIN [--x64 BIN] [--epoch SECONDS]
+# BIN holds a machine's pvw.dll and pvw-render.exe. The DLLs are stripped and their debug
+# information goes beside them as pvw.dll.debug, linked by name and checksum. The same
+# inputs give the same bytes: files and zip entries are dated EPOCH (default
+# SOURCE_DATE_EPOCH, else the last commit's time). A machine whose build is missing is left
+# out after the rest is packaged, and the exit status is then 3.
+set -euo pipefail
+here=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" && pwd)
+root=$(dirname "$here")
+
+fail() { printf 'make_package: %s\n' "$*" >&2; exit 1; }
+
+dist='' version='' x86='' x64='' epoch=${SOURCE_DATE_EPOCH:-}
+while [ $# -gt 0 ]; do
+    case $1 in
+        --dist|--version|--x86|--x64|--epoch) [ $# -ge 2 ] || fail "$1 needs a value" ;;
+        *) fail "unknown argument '$1'" ;;
+    esac
+    case $1 in
+        --dist) dist=$2 ;;
+        --version) version=$2 ;;
+        --x86) x86=$2 ;;
+        --x64) x64=$2 ;;
+        --epoch) epoch=$2 ;;
+    esac
+    shift 2
+done
+[ -n "$dist" ] && [ -n "$version" ] && [ -n "$x86" ] || fail "--dist, --version and --x86 are needed"
+[ -n "$epoch" ] || epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
+
+name=pattern-preview-$version
+folder=$dist/$name
+zip=$dist/$name.zip
+
+# Copies one machine's binaries into the package. The PE header's time stamp stays 0, as the
+# linker left it: objcopy would write the current time unless told the epoch.
+add_machine() {
+    local machine=$1 bin=$2 tools=$3 format=$4 out=$folder/$1
+    local objcopy=$tools-objcopy file
+    [ -f "$bin/pvw.dll" ] && [ -f "$bin/pvw-render.exe" ] || return 1
+    for file in pvw.dll pvw-render.exe; do
+        "$tools-objdump" -f "$bin/$file" | grep -q "file format $format" ||
+            fail "$bin/$file is not a $machine ($format) file"
+    done
+    mkdir -p "$out"
+    SOURCE_DATE_EPOCH=0 "$objcopy" --only-keep-debug "$bin/pvw.dll" "$out/pvw.dll.debug"
+    SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all "$bin/pvw.dll" "$out/pvw.dll"
+    # The link names the file without a folder: a debugger looks for it beside the DLL.
+    (cd "$out" && SOURCE_DATE_EPOCH=0 "$objcopy" --add-gnu-debuglink=pvw.dll.debug pvw.dll)
+    SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
+}
+
+rm -rf "$folder" "$zip"
+mkdir -p "$folder/include"
+add_machine x86 "$x86" i686-w64-mingw32 pei-i386 ||
+    fail "no x86 build in '$x86' (pvw.dll and pvw-render.exe)"
+missing=''
+if [ -z "$x64" ] || ! add_machine x64 "$x64" x86_64-w64-mingw32 pei-x86-64; then
+    missing="no x64 build in '${x64:-(none given)}' (pvw.dll and pvw-render.exe)"
+fi
+cp "$root/include/pvw.h" "$folder/include/pvw.h"
+cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"
+
+grep -q "^#define PVW_VERSION_STRING \"$version\"$" "$folder/include/pvw.h" ||
+    fail "include/pvw.h does not name version $version"
+
+(cd "$folder" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
+    xargs -d '\n' sha256sum >SHA256SUMS)
+find "$folder" -exec touch -h -d "@$epoch" {} +
+python3 "$here/reproducible_zip.py" "$folder" "$zip" "$epoch"
+
+printf '%s\n' "$zip"
+if [ -n "$missing" ]; then
+    printf 'make_package: the package is incomplete: %s\n' "$missing" >&2
+    exit 3
+fi
