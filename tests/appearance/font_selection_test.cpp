@@ -2,10 +2,14 @@
 
 #include "support/test_renderer.h"
 
+#include "gdi_resources.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,23 @@ TEST_F(BuildLogFont, AnEmptyFaceIsTheDefaultOfTheInterfaceLanguage) {
     } else {
         EXPECT_EQ(face, L"Arial");
     }
+}
+
+TEST_F(BuildLogFont, TheDefaultFaceHasTheGlyphsOfTheInterfaceLanguage) {
+    // Kanji, hiragana and katakana for a Japanese interface; Latin, Cyrillic and Greek for
+    // any other.
+    const std::wstring text =
+        JapaneseRun() ? L"\x793E\x5916\x79D8\x3067\x3059 \x30B3\x30D4\x30FC\x7981\x6B62"
+                      : L"COPY \x041A\x043E\x043F\x0438\x044F \x0391\x03BD\x03C4\x03AF\x03B3\x03C1"
+                        L"\x03B1\x03C6\x03BF";
+    const LOGFONTW description = Build(400, 1169, 24, L"");
+    const pvwhost::GdiObject<HFONT> font(CreateFontIndirectW(&description));
+    const pvwhost::SelectScope selected(renderer.MemoryDc(), font.get());
+    std::vector<WORD> glyphs(text.size());
+    ASSERT_EQ(GetGlyphIndicesW(renderer.MemoryDc(), text.c_str(), static_cast<int>(text.size()),
+                               glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),
+              text.size());
+    EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), 0xFFFF), 0);
 }
 
 TEST_F(BuildLogFont, AnInstalledFaceGetsACharsetItIsListedWith) {

@@ -2,6 +2,8 @@
 // page with the plug-in's preview of its defaults, the page drawn to scale with its shadow.
 #include "demo/demo_process.h"
 
+#include "gdi_resources.h"
+
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -161,6 +163,26 @@ TEST_F(Screenshot, AnUnwritableFileFailsAndLeavesNothing) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_FALSE(demotest::FileExists(path));
     EXPECT_FALSE(demotest::FileExists(path + L".tmp"));
+}
+
+TEST(TitleBar, HasTheSymbolFontItsButtonsAreDrawnWith) {
+    // The system draws minimise, maximise, restore and close as the letters 0, 1, 2 and r of
+    // Marlett; with another face in its place the title bar shows those letters.
+    LOGFONTW description{};
+    description.lfHeight = -13;
+    description.lfCharSet = SYMBOL_CHARSET;
+    wcscpy(description.lfFaceName, L"Marlett");
+    const pvwhost::GdiObject<HFONT> font(CreateFontIndirectW(&description));
+    const pvwhost::MemoryDc dc(nullptr);
+    const pvwhost::SelectScope selected(dc.get(), font.get());
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc.get(), LF_FACESIZE, face);
+    EXPECT_STREQ(face, L"Marlett");
+    EXPECT_EQ(GetTextCharset(dc.get()), SYMBOL_CHARSET);
+    WORD glyphs[4] = {};
+    ASSERT_EQ(GetGlyphIndicesW(dc.get(), L"012r", 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 4u);
+    for (WORD glyph : glyphs)
+        EXPECT_NE(glyph, 0xFFFF);
 }
 
 } // namespace

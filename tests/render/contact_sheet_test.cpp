@@ -67,6 +67,16 @@ std::wstring Contrary(const std::wstring& key, const std::wstring& value, bool e
         return value == L"verylight" ? L"verydark" : L"verylight";
     if (key == L"orientation")
         return value == L"landscape" ? L"portrait" : L"landscape";
+    if (key == L"font")
+        return value == L"Liberation Serif" ? L"Liberation Mono" : L"Liberation Serif";
+    if (key == L"fontstyle")
+        return value == L"regular" ? L"bold" : L"regular";
+    if (key == L"size")
+        return value == L"12" ? L"60" : L"12";
+    if (key == L"text")
+        return value == L"x" ? L"y" : L"x";
+    if (key == L"texttype")
+        return value == L"loginname" ? L"userdefined" : L"loginname";
     ADD_FAILURE() << "no contrary value for " << pvwhost::ToUtf8(key);
     return value;
 }
@@ -121,9 +131,10 @@ TEST_F(ContactSheetTest, CellsOfASectionDifferFromEachOther) {
     // Not every section: placed once at 45 degrees, the three top positions turn the text off
     // the page (the edge points are those of angle 0), and the pattern effects show as one
     // picture with the effect and one without.
-    const std::set<std::wstring> distinct{L"Positions at 0\u00B0, placed once",
-                                          L"Colour \u00D7 density", L"Repeat modes",
-                                          L"Orientation"};
+    std::set<std::wstring> distinct{L"Positions at 0\u00B0, placed once", L"Colour \u00D7 density",
+                                    L"Repeat modes", L"Orientation"};
+    for (const auto& sample : pvwrender::ScriptSamples())
+        distinct.insert(pvwrender::ScriptSection(sample).title);
     int checked = 0;
     for (const auto& section : pvwrender::ContactSheetSections()) {
         if (distinct.count(section.title) == 0)

@@ -21,8 +21,22 @@ struct SheetSection {
     std::vector<SheetCell> cells;
 };
 
-// Positions at 0 and 45 degrees, colour x density, pattern effects, repeat modes and
-// orientations.
+// A text of one script with a face that has its glyphs.
+struct ScriptSample {
+    std::wstring script;    // "Japanese"
+    std::wstring face;      // the "font" setting; empty for the default face
+    std::wstring faceLabel; // how the sheet names the face (the label font is Latin)
+    std::wstring text;
+};
+
+// Japanese, Chinese, Korean, Cyrillic, Greek, Arabic, Hebrew and Thai.
+const std::vector<ScriptSample>& ScriptSamples();
+
+// A row of one script's sample: placed once, repeated, in rotated rows, as a pattern effect.
+SheetSection ScriptSection(const ScriptSample& sample);
+
+// Positions at 0 and 45 degrees, colour x density, pattern effects, repeat modes,
+// orientations, and a row per script.
 const std::vector<SheetSection>& ContactSheetSections();
 
 // The list one cell sends: its overrides, then the base.

@@ -51,10 +51,8 @@ std::vector<SheetCell> Repeats() {
     return cells;
 }
 
-} // namespace
-
-const std::vector<SheetSection>& ContactSheetSections() {
-    static const std::vector<SheetSection> sections{
+std::vector<SheetSection> Sections() {
+    std::vector<SheetSection> sections{
         {std::wstring(L"Positions at 0") + kDegree + L", placed once", 7, Positions(L"0")},
         {std::wstring(L"Positions at 45") + kDegree + L", placed once", 7, Positions(L"45")},
         {L"Colour \u00D7 density", 5, ColoursByDensity()},
@@ -73,6 +71,15 @@ const std::vector<SheetSection>& ContactSheetSections() {
          {{L"portrait", {{L"orientation", L"portrait"}}},
           {L"landscape", {{L"orientation", L"landscape"}}}}},
     };
+    for (const ScriptSample& sample : ScriptSamples())
+        sections.push_back(ScriptSection(sample));
+    return sections;
+}
+
+} // namespace
+
+const std::vector<SheetSection>& ContactSheetSections() {
+    static const std::vector<SheetSection> sections = Sections();
     return sections;
 }
 
