@@ -230,7 +230,10 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
         return ExceptionContinueSearch;
     // Best: throw from our innermost frame, as if the foreign call it made had thrown, so
     // that every destructor of ours runs. The foreign frames are left as they are.
+    // Only the registers travel: a fault context may announce an extended state area beyond
+    // the structure, which the copy does not carry and the system would then refuse.
     CONTEXT own = *faultContext;
+    own.ContextFlags = CONTEXT_FULL;
     if (UnwindToOwnFrame(own, dispatch->HistoryTable)) {
         scope->translating = true;
         scope->pendingCode = code;
