@@ -20,8 +20,10 @@
 // - Prevention where a fault inside system code could not be unwound safely: a call with
 //   too little stack left is refused, a paint without address space is refused
 //   (headroom.cpp), and the floating-point environment is fixed for the call (all
-//   exceptions masked, round to nearest, the x87's own precision) and given back exactly,
-//   so the picture never depends on the host's modes.
+//   exceptions masked, round to nearest, the x87 in double precision as Windows starts
+//   32-bit programs) and given back exactly, so the picture never depends on the host's
+//   modes. Under Wine the system's 32-bit text rasteriser computes with the x87 under this
+//   control word; in double precision it rounds as the 64-bit one does with SSE2.
 // - A stack overflow that still happens has its guard page armed again, so the next one is
 //   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so on
 //   x86 an overflow always ends at the boundary.
@@ -99,7 +101,7 @@ struct FloatingPointState {
 
 // What FNINIT gives: all masked, round to nearest, 64-bit mantissa. The runtime computes sin
 // and cos on the x87 in both builds, so this fixes their last bit.
-constexpr unsigned short kFixedX87Control = 0x037F;
+constexpr unsigned short kFixedX87Control = 0x027F;
 constexpr unsigned int kFixedMxcsr = 0x1F80; // all masked, nearest, no flush to zero
 
 void EnterFixedFloatingPoint(FloatingPointState& saved) noexcept {
