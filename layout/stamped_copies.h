@@ -1,9 +1,9 @@
 #pragma once
 // Many copies of one shaped text drawn in one go. The copies are translations of each
 // other, and drawing one changes each pixel under it as a function of that pixel alone; so
-// the effect of a copy is learnt once per background colour from the system's own drawing,
-// then applied to every copy in the order the copies would be drawn. The pixels are those
-// of drawing the copies one by one.
+// the effect of a copy is learnt once per pixel value from the system's own drawing in the
+// target's own pixel format, then applied to every copy in the order the copies would be
+// drawn. The pixels are those of drawing the copies one by one.
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 
