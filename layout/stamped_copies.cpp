@@ -11,8 +11,6 @@ namespace pvw {
 
 namespace {
 
-thread_local int t_pathBrackets = 0;
-
 constexpr long long kStampPixelLimit = 1 << 20;
 constexpr long long kWorkLimit = 400000000;
 
@@ -134,9 +132,21 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> results_;
 };
 
+// Whether text drawn in dc goes into a path rather than onto pixels, whoever opened the
+// bracket. Only an open bracket lets CloseFigure succeed; the saved state puts back the
+// figure it closes. When the state can't be saved the answer is yes, which only costs time.
+bool PathBracketOpen(HDC dc) {
+    const int saved = SaveDC(dc);
+    if (saved == 0)
+        return true;
+    const bool open = CloseFigure(dc) != FALSE;
+    RestoreDC(dc, saved);
+    return open;
+}
+
 bool PlainTextState(HDC dc) {
     return GetBkMode(dc) == TRANSPARENT && GetMapMode(dc) == MM_TEXT &&
-           GetGraphicsMode(dc) == GM_COMPATIBLE && !PathBracket::open();
+           GetGraphicsMode(dc) == GM_COMPATIBLE && !PathBracketOpen(dc);
 }
 
 // Whether the clip box is all of the clip that lies on the bitmap, so that a stamp applied
@@ -217,16 +227,10 @@ private:
 
 PathBracket::PathBracket(HDC dc) : dc_(dc) {
     BeginPath(dc_);
-    ++t_pathBrackets;
 }
 
 PathBracket::~PathBracket() {
-    --t_pathBrackets;
     EndPath(dc_);
-}
-
-bool PathBracket::open() noexcept {
-    return t_pathBrackets > 0;
 }
 
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,

@@ -21,15 +21,15 @@ constexpr long long kStampedCopiesThreshold = 512;
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies);
 
-// Marks a path bracket opened by the outlined layouts: text drawn inside one is recorded,
-// not painted, so the shortcut must not paint either.
+// The path bracket of the outlined layouts, closed on every way out. Text drawn inside a
+// bracket is recorded, not painted: the shortcut sees any open bracket on the DC and then
+// leaves the copies to the system.
 class PathBracket {
 public:
     explicit PathBracket(HDC dc);
     ~PathBracket();
     PathBracket(const PathBracket&) = delete;
     PathBracket& operator=(const PathBracket&) = delete;
-    static bool open() noexcept;
 
 private:
     HDC dc_;
