@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,7 +95,26 @@ std::string FirstDifference(const std::vector<std::uint8_t>& a, const std::vecto
     return a.size() == b.size() ? "same" : "sizes differ";
 }
 
+// A picture of any format as a PNG beside the test, to look at.
+void WritePicture(const std::string& name, const FormatCanvas& canvas) {
+    // Read through the bitmap's own colour table: a copy to 32 bpp would take the colours
+    // of a one-bit bitmap from the DC's text and background colours.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = canvas.width();
+    info.bmiHeader.biHeight = -canvas.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(canvas.width()) * canvas.height());
+    GetDIBits(canvas.dc(), static_cast<HBITMAP>(GetCurrentObject(canvas.dc(), OBJ_BITMAP)), 0,
+              static_cast<UINT>(canvas.height()), pixels.data(), &info, DIB_RGB_COLORS);
+    pvwhost::WritePng(std::wstring(name.begin(), name.end()) + L".png", canvas.width(),
+                      canvas.height(), pixels.data());
+}
+
 TEST(TargetFormats, DenseTilingsHaveTheCopyByCopyPixelsOfEveryFormat) {
+    int mismatches = 0;
     pvwhost::PluginLibrary library;
     ASSERT_TRUE(library.ok());
     pvwhost::PreviewObject object(library);
@@ -114,6 +134,11 @@ TEST(TargetFormats, DenseTilingsHaveTheCopyByCopyPixelsOfEveryFormat) {
             const auto expectedBytes = expected.Bytes();
             EXPECT_TRUE(paintedBytes == expectedBytes)
                 << FirstDifference(paintedBytes, expectedBytes, painted);
+            if (paintedBytes != expectedBytes) {
+                const std::string stem = "format-mismatch-" + std::to_string(++mismatches);
+                WritePicture(stem + "-painted", painted);
+                WritePicture(stem + "-expected", expected);
+            }
         }
 }
 
