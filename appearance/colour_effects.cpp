@@ -76,8 +76,12 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     const LONG clipBottom = std::max(OffsetPixel(page.top, 1), OffsetPixel(page.bottom, -1));
     const LONG width =
         static_cast<LONG>(std::min<long long>(document.cx, PixelSpan(page.left, clipRight)));
+    // A negative height still makes a fill bitmap, of the height's size, but filling it and
+    // copying it with that negative height covers only the row at their origin: the fill
+    // shows as the page's top row.
+    const long long fillRows = document.cy < 0 ? 1 : document.cy;
     const LONG height =
-        static_cast<LONG>(std::min<long long>(document.cy, PixelSpan(page.top, clipBottom)));
+        static_cast<LONG>(std::min<long long>(fillRows, PixelSpan(page.top, clipBottom)));
     if (width <= 0 || height <= 0)
         return;
 

@@ -1,9 +1,9 @@
 #include "layout/stamped_copies.h"
 
+#include "layout/raw_surfaces.h"
 #include "renderer/gdi_objects.h"
 
-#include <algorithm>
-#include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -11,70 +11,24 @@ namespace pvw {
 
 namespace {
 
-thread_local int t_pathBrackets = 0;
-
-constexpr std::uint32_t kColourBits = 0x00FFFFFF;
 constexpr long long kStampPixelLimit = 1 << 20;
 constexpr long long kWorkLimit = 400000000;
-
-// A 32-bpp top-down DIB section selected into a memory DC of its own.
-class Surface {
-public:
-    Surface(HDC compatible, int width, int height) : width_(width), height_(height) {
-        dc_ = CreateCompatibleDC(compatible);
-        if (dc_ == nullptr)
-            return;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (!bitmap_)
-            return;
-        bits_ = static_cast<std::uint32_t*>(bits);
-        previous_ = SelectObject(dc_, bitmap_.get());
-    }
-    ~Surface() {
-        if (previous_ != nullptr)
-            SelectObject(dc_, previous_);
-        bitmap_.reset();
-        if (dc_ != nullptr)
-            DeleteDC(dc_);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-
-    bool ok() const noexcept { return bits_ != nullptr; }
-    HDC dc() const noexcept { return dc_; }
-    int width() const noexcept { return width_; }
-    int height() const noexcept { return height_; }
-    std::uint32_t At(int x, int y) const {
-        return bits_[static_cast<std::size_t>(y) * width_ + x] & kColourBits;
-    }
-    std::uint32_t* Row(int y) const { return bits_ + static_cast<std::size_t>(y) * width_; }
-    void Fill(std::uint32_t colour) {
-        GdiFlush();
-        std::fill(bits_, bits_ + static_cast<std::size_t>(width_) * height_, colour);
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    unique_hbitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
-};
 
 struct Offset {
     int dx, dy;
 };
 
-// One copy of the run, drawn on uniform backgrounds in a scratch surface with the target's
-// font, colour and alignment.
+// The text state that decides what a copy does to the pixels, as the target has it.
+void CopyTextState(HDC from, HDC to) {
+    SetBkMode(to, TRANSPARENT);
+    SetTextColor(to, GetTextColor(from));
+    SetBkColor(to, GetBkColor(from));
+    SetTextAlign(to, GetTextAlign(from));
+    SetTextCharacterExtra(to, GetTextCharacterExtra(from));
+}
+
+// One copy of the run, drawn on uniform backgrounds in a scratch bitmap of the target's
+// kind with the target's font and text state.
 class Stamp {
 public:
     Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach)
@@ -83,9 +37,7 @@ public:
           font_(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT)) {
         if (!scratch_.ok() || !font_.selected())
             return;
-        SetBkMode(scratch_.dc(), TRANSPARENT);
-        SetTextColor(scratch_.dc(), GetTextColor(dc));
-        SetTextAlign(scratch_.dc(), GetTextAlign(dc));
+        CopyTextState(dc, scratch_.dc());
         ready_ = Learn();
     }
     Stamp(const Stamp&) = delete;
@@ -93,8 +45,12 @@ public:
 
     bool ready() const noexcept { return ready_; }
     const std::vector<Offset>& ink() const noexcept { return ink_; }
+    // Every ink pixel takes one value whatever was under it, as text does where the system
+    // draws it unblended (8 bits a pixel and fewer): then the order of the copies can't
+    // matter.
+    bool opaque() const noexcept { return opaque_; }
 
-    // What one copy turns a pixel of this colour into, offset by offset.
+    // What one copy turns a pixel of this value into, offset by offset.
     const std::vector<std::uint32_t>& On(std::uint32_t background) {
         auto found = results_.find(background);
         if (found == results_.end()) {
@@ -102,7 +58,7 @@ public:
             std::vector<std::uint32_t> values;
             values.reserve(ink_.size());
             for (const Offset& o : ink_)
-                values.push_back(scratch_.At(x_ + o.dx, y_ + o.dy));
+                values.push_back(scratch_.plane().Get(x_ + o.dx, y_ + o.dy));
             found = results_.emplace(background, std::move(values)).first;
         }
         return found->second;
@@ -116,33 +72,38 @@ private:
     void Draw(std::uint32_t background, int x, int y) {
         scratch_.Fill(background);
         run_.Draw(scratch_.dc(), x, y);
-        GdiFlush();
+        scratch_.Capture();
     }
 
-    // The pixels a copy touches (changed on black or on white), which must lie inside the
-    // scratch with a border, and the same effect one pixel further on: then every copy is
-    // a translation of this one.
+    // The pixels a copy touches (changed on all bits clear or on all bits set), which must
+    // lie inside the scratch with a border, and the same effect one pixel further on: then
+    // every copy is a translation of this one.
     bool Learn() {
-        const long long area = static_cast<long long>(scratch_.width()) * scratch_.height();
+        const PixelPlane& plane = scratch_.plane();
+        const long long area = static_cast<long long>(plane.width()) * plane.height();
         if (area <= 0 || area > kStampPixelLimit)
             return false;
-        const std::vector<std::uint32_t> onBlack = Capture(0x000000, x_, y_);
-        const std::vector<std::uint32_t> onWhite = Capture(kColourBits, x_, y_);
-        for (int y = 0; y < scratch_.height(); ++y)
-            for (int x = 0; x < scratch_.width(); ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * scratch_.width() + x;
-                if (onBlack[i] == 0x000000 && onWhite[i] == kColourBits)
+        const std::uint32_t low = 0, high = scratch_.AllOnes();
+        const std::vector<std::uint32_t> onLow = Capture(low, x_, y_);
+        const std::vector<std::uint32_t> onHigh = Capture(high, x_, y_);
+        opaque_ = plane.bitsPerPixel() <= 8;
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
+                if (onLow[i] == low && onHigh[i] == high)
                     continue;
-                if (x < 2 || y < 2 || x >= scratch_.width() - 2 || y >= scratch_.height() - 2)
+                if (x < 2 || y < 2 || x >= plane.width() - 2 || y >= plane.height() - 2)
                     return false;
+                if (onLow[i] != onHigh[i])
+                    opaque_ = false;
                 ink_.push_back(Offset{x - x_, y - y_});
             }
-        const std::vector<std::uint32_t> moved = Capture(0x000000, x_ + 1, y_ + 1);
-        for (int y = 0; y < scratch_.height(); ++y)
-            for (int x = 0; x < scratch_.width(); ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * scratch_.width() + x;
-                const int back = (y - 1) * scratch_.width() + (x - 1);
-                const std::uint32_t expected = x >= 1 && y >= 1 ? onBlack[back] : 0x000000;
+        const std::vector<std::uint32_t> moved = Capture(low, x_ + 1, y_ + 1);
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
+                const int back = (y - 1) * plane.width() + (x - 1);
+                const std::uint32_t expected = x >= 1 && y >= 1 ? onLow[back] : low;
                 if (moved[i] != expected)
                     return false;
             }
@@ -152,115 +113,168 @@ private:
     // Every pixel of the scratch after one copy drawn at (x, y) on the background.
     std::vector<std::uint32_t> Capture(std::uint32_t background, int x, int y) {
         Draw(background, x, y);
+        const PixelPlane& plane = scratch_.plane();
         std::vector<std::uint32_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(scratch_.width()) * scratch_.height());
-        for (int row = 0; row < scratch_.height(); ++row)
-            for (int column = 0; column < scratch_.width(); ++column)
-                pixels.push_back(scratch_.At(column, row));
+        pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
+        for (int row = 0; row < plane.height(); ++row)
+            for (int column = 0; column < plane.width(); ++column)
+                pixels.push_back(plane.Get(column, row));
         return pixels;
     }
 
     const GlyphRun& run_;
-    Surface scratch_;
+    CompatibleScratch scratch_;
     int x_, y_;
     const select_scope font_;
     bool ready_ = false;
+    bool opaque_ = false;
     std::vector<Offset> ink_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> results_;
 };
 
-bool PlainTextState(HDC dc) {
-    if (GetBkMode(dc) != TRANSPARENT || GetMapMode(dc) != MM_TEXT ||
-        GetGraphicsMode(dc) != GM_COMPATIBLE || PathBracket::open())
-        return false;
-    // The stamp is learnt on 32-bpp pixels; other depths round the blend differently.
-    BITMAP target{};
-    const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
-    return bitmap != nullptr && GetObjectW(bitmap, sizeof target, &target) != 0 &&
-           target.bmBitsPixel == 32;
+// Whether text drawn in dc goes into a path rather than onto pixels, whoever opened the
+// bracket. Only an open bracket lets CloseFigure succeed; the saved state puts back the
+// figure it closes. When the state can't be saved the answer is yes, which only costs time.
+bool PathBracketOpen(HDC dc) {
+    const int saved = SaveDC(dc);
+    if (saved == 0)
+        return true;
+    const bool open = CloseFigure(dc) != FALSE;
+    RestoreDC(dc, saved);
+    return open;
 }
+
+bool PlainTextState(HDC dc) {
+    return GetBkMode(dc) == TRANSPARENT && GetMapMode(dc) == MM_TEXT &&
+           GetGraphicsMode(dc) == GM_COMPATIBLE && !PathBracketOpen(dc);
+}
+
+// Whether the clip box is all of the clip that lies on the bitmap, so that a stamp applied
+// inside the box is clipped as the system would clip it.
+bool ClipIsItsBox(HDC dc, const RECT& box, const BITMAP& bitmap) {
+    const unique_hrgn clip(CreateRectRgn(0, 0, 0, 0));
+    const unique_hrgn surface(CreateRectRgn(0, 0, bitmap.bmWidth, bitmap.bmHeight));
+    const unique_hrgn boxRegion(CreateRectRgnIndirect(&box));
+    return clip && surface && boxRegion && GetClipRgn(dc, clip.get()) == 1 &&
+           CombineRgn(surface.get(), surface.get(), clip.get(), RGN_AND) != ERROR &&
+           CombineRgn(boxRegion.get(), boxRegion.get(), surface.get(), RGN_XOR) == NULLREGION;
+}
+
+// The ink pixels of a copy at (x, y) that lie in the box.
+template <class Visit>
+void ForEachInkPixel(const std::vector<Offset>& ink, const RECT& box, int x, int y, Visit&& visit) {
+    for (std::size_t i = 0; i < ink.size(); ++i) {
+        const long long column = static_cast<long long>(x) + ink[i].dx;
+        const long long row = static_cast<long long>(y) + ink[i].dy;
+        if (column >= box.left && column < box.right && row >= box.top && row < box.bottom)
+            visit(i, static_cast<int>(column), static_cast<int>(row));
+    }
+}
+
+// Stamps the copies in drawing order into the target's pixels. A copy that the stamp can't
+// stand for is drawn by the system: in turn with the others where the system can draw as
+// the target does, or after all of them when the order of the copies can't matter.
+class CopyPainter {
+public:
+    CopyPainter(HDC dc, HDC inTurn, const GlyphRun& run, Stamp& stamp, TargetPixels& pixels,
+                const RECT& box, const CopyReach& cell)
+        : dc_(dc), inTurn_(inTurn), run_(run), stamp_(stamp), pixels_(pixels), box_(box),
+          cell_(cell) {}
+
+    void operator()(int x, int y) {
+        if (NeedsSystem(x, y)) {
+            if (stamp_.opaque()) {
+                deferred_.push_back(POINT{x, y});
+            } else {
+                GdiFlush();
+                run_.Draw(inTurn_, x, y);
+                GdiFlush();
+            }
+            return;
+        }
+        PixelPlane& plane = pixels_.plane();
+        ForEachInkPixel(stamp_.ink(), box_, x, y, [&](std::size_t i, int column, int row) {
+            plane.Set(column, row, stamp_.On(plane.Get(column, row))[i]);
+        });
+    }
+
+    // The pixels into the target, then the copies left for the end.
+    void Finish() {
+        pixels_.Store();
+        for (const POINT& p : deferred_)
+            run_.Draw(dc_, p.x, p.y);
+    }
+
+private:
+    // Drawing is a translation of the stamp only while the whole cell of the copy lies at
+    // non-negative device coordinates; the system rounds others differently.
+    bool NeedsSystem(int x, int y) const {
+        const long long slack = 2;
+        return x + cell_.left - slack < 0 || y + cell_.top - slack < 0;
+    }
+
+    HDC dc_;
+    HDC inTurn_;
+    const GlyphRun& run_;
+    Stamp& stamp_;
+    TargetPixels& pixels_;
+    const RECT box_;
+    const CopyReach cell_;
+    std::vector<POINT> deferred_;
+};
 
 } // namespace
 
 PathBracket::PathBracket(HDC dc) : dc_(dc) {
     BeginPath(dc_);
-    ++t_pathBrackets;
 }
 
 PathBracket::~PathBracket() {
-    --t_pathBrackets;
     EndPath(dc_);
-}
-
-bool PathBracket::open() noexcept {
-    return t_pathBrackets > 0;
 }
 
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies) {
     if (walk.clip == nullptr || !PlainTextState(dc))
         return false;
+    const HGDIOBJ bitmap = GetCurrentObject(dc, OBJ_BITMAP);
     BITMAP target{};
-    GetObjectW(GetCurrentObject(dc, OBJ_BITMAP), sizeof target, &target);
+    if (bitmap == nullptr || GetObjectW(bitmap, sizeof target, &target) == 0)
+        return false;
     const RECT visible = *walk.clip;
     if (visible.left < 0 || visible.top < 0 || visible.right > target.bmWidth ||
-        visible.bottom > target.bmHeight)
-        return false;
-    // The stamp is applied inside the clip box, which must then be all of the clip that
-    // lies on the bitmap.
-    const unique_hrgn clip(CreateRectRgn(0, 0, 0, 0));
-    const unique_hrgn surface(CreateRectRgn(0, 0, target.bmWidth, target.bmHeight));
-    const unique_hrgn box(CreateRectRgnIndirect(&visible));
-    if (!clip || !surface || !box || GetClipRgn(dc, clip.get()) != 1 ||
-        CombineRgn(surface.get(), surface.get(), clip.get(), RGN_AND) == ERROR ||
-        CombineRgn(box.get(), box.get(), surface.get(), RGN_XOR) != NULLREGION)
+        visible.bottom > target.bmHeight || !ClipIsItsBox(dc, visible, target))
         return false;
 
     Stamp stamp(dc, run, walk.reach);
     if (!stamp.ready())
         return false;
-    const std::vector<Offset>& ink = stamp.ink();
-    if (ink.empty())
+    if (stamp.ink().empty())
         return true; // copies that touch no pixel change nothing
-    if (copies * static_cast<long long>(ink.size()) > kWorkLimit)
+    if (copies * static_cast<long long>(stamp.ink().size()) > kWorkLimit)
         return false;
 
-    // The whole picture in a surface of the same size, so that a copy that has to be drawn
-    // by the system lands on the same device coordinates as in the target.
-    Surface picture(dc, target.bmWidth, target.bmHeight);
-    if (!picture.ok())
+    TargetPixels pixels(dc, static_cast<HBITMAP>(bitmap));
+    if (!pixels.ok())
         return false;
-    BitBlt(picture.dc(), 0, 0, target.bmWidth, target.bmHeight, dc, 0, 0, SRCCOPY);
-    const select_scope font(picture.dc(), GetCurrentObject(dc, OBJ_FONT));
-    if (!font.selected())
+    // A copy that the system must draw among stamped ones needs a context that draws as
+    // the target, with its font, text state and clip.
+    const HDC inTurn = pixels.inTurnDc();
+    if (inTurn == nullptr && !stamp.opaque())
         return false;
-    SetBkMode(picture.dc(), TRANSPARENT);
-    SetTextColor(picture.dc(), GetTextColor(dc));
-    SetTextAlign(picture.dc(), GetTextAlign(dc));
-    SelectClipRgn(picture.dc(), clip.get());
-    GdiFlush();
+    std::optional<select_scope> inTurnFont;
+    if (inTurn != nullptr && inTurn != dc) {
+        inTurnFont.emplace(inTurn, GetCurrentObject(dc, OBJ_FONT));
+        if (!inTurnFont->selected())
+            return false;
+        CopyTextState(dc, inTurn);
+        const unique_hrgn clip(CreateRectRgnIndirect(&visible));
+        SelectClipRgn(inTurn, clip.get());
+    }
 
-    // Drawing is a translation of the stamp only while the whole cell of the copy lies at
-    // non-negative device coordinates; the system rounds others differently.
-    const long long slack = 2;
-    WalkRepeatLattice(walk, [&](int x, int y) {
-        if (x + cell.left - slack < 0 || y + cell.top - slack < 0) {
-            run.Draw(picture.dc(), x, y);
-            GdiFlush();
-            return;
-        }
-        for (std::size_t i = 0; i < ink.size(); ++i) {
-            const long long column = static_cast<long long>(x) + ink[i].dx;
-            const long long row = static_cast<long long>(y) + ink[i].dy;
-            if (column < visible.left || column >= visible.right || row < visible.top ||
-                row >= visible.bottom)
-                continue;
-            std::uint32_t& pixel = picture.Row(static_cast<int>(row))[column];
-            pixel = stamp.On(pixel & kColourBits)[i];
-        }
-    });
-    BitBlt(dc, visible.left, visible.top, visible.right - visible.left,
-           visible.bottom - visible.top, picture.dc(), visible.left, visible.top, SRCCOPY);
+    CopyPainter painter(dc, inTurn, run, stamp, pixels, visible, cell);
+    WalkRepeatLattice(walk, painter);
+    painter.Finish();
     return true;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Many copies of one shaped text drawn in one go. The copies are translations of each
 // other, and drawing one changes each pixel under it as a function of that pixel alone; so
-// the effect of a copy is learnt once per background colour from the system's own drawing,
-// then applied to every copy in the order the copies would be drawn. The pixels are those
-// of drawing the copies one by one.
+// the effect of a copy is learnt once per pixel value from the system's own drawing in the
+// target's own pixel format, then applied to every copy in the order the copies would be
+// drawn. The pixels are those of drawing the copies one by one.
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 
@@ -21,15 +21,15 @@ constexpr long long kStampedCopiesThreshold = 512;
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies);
 
-// Marks a path bracket opened by the outlined layouts: text drawn inside one is recorded,
-// not painted, so the shortcut must not paint either.
+// The path bracket of the outlined layouts, closed on every way out. Text drawn inside a
+// bracket is recorded, not painted: the shortcut sees any open bracket on the DC and then
+// leaves the copies to the system.
 class PathBracket {
 public:
     explicit PathBracket(HDC dc);
     ~PathBracket();
     PathBracket(const PathBracket&) = delete;
     PathBracket& operator=(const PathBracket&) = delete;
-    static bool open() noexcept;
 
 private:
     HDC dc_;

@@ -278,6 +278,41 @@ TEST_F(DllPicture, AFillSmallerThanThePageCoversOnlyItsOwnSize) {
     EXPECT_EQ(At(pixels, 800, page.left + 50, page.top + 200), kPaper);
 }
 
+TEST_F(DllPicture, PatternOfNegativeDocumentSizesIsTheFillBitmapsOwn) {
+    // A negative height makes a fill bitmap of its absolute size, filled and copied with a
+    // negative height: one row of the checkerboard shows. A negative width makes none.
+    const SIZE sizes[] = {{2100, -2970}, {-2100, 2970}, {-2100, -2970}, {2970, -2100}, {2100, -90}};
+    for (const SIZE& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        ReferenceScene scene;
+        scene.docX = size.cx;
+        scene.docY = size.cy;
+        scene.pattern = true;
+        ExpectLikeReference(scene, 300, 400);
+        scene.text = L"";
+        ExpectLikeReference(scene, 300, 400);
+    }
+    // A4 upside down on 300 x 400: the page runs from y = 390 up to y = 9, and the row is
+    // its top one, the 268 pixels of it inside the clip, in phase with the page's corner.
+    ReferenceScene scene;
+    scene.docY = -2970;
+    scene.text = L"";
+    scene.pattern = true;
+    const auto pixels = Paint(scene, 300, 400);
+    scene.pattern = false;
+    const auto plain = Paint(scene, 300, 400);
+    int changed = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x) {
+            if (At(pixels, 300, x, y) == At(plain, 300, x, y))
+                continue;
+            ++changed;
+            EXPECT_EQ(y, 390);
+            EXPECT_EQ(At(pixels, 300, x, y), (x - 10) % 2 == 0 ? kFrame : kPaper) << x;
+        }
+    EXPECT_EQ(changed, 268);
+}
+
 struct TilingCase {
     Layout layout;
     int angle;

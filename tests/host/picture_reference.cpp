@@ -182,15 +182,18 @@ void FillChecker(HDC dc, RECT page, SIZE document, COLORREF colour) {
     SetPixelV(work, 1, 1, colour);
     SetPixelV(work, 1, 0, kPaper);
     SetPixelV(work, 0, 1, kPaper);
+    // No fill bitmap (a negative width makes none), no fill: the tile stays out of it.
     HBITMAP fill = CreateCompatibleBitmap(dc, document.cx, document.cy);
-    SelectObject(work, fill);
-    HBRUSH brush = CreatePatternBrush(tile);
-    HGDIOBJ oldBrush = SelectObject(work, brush);
-    PatBlt(work, 0, 0, document.cx, document.cy, PATCOPY);
-    BitBlt(dc, page.left, page.top, document.cx, document.cy, work, 0, 0, SRCCOPY);
-    SelectObject(work, oldBrush);
+    if (fill != nullptr) {
+        SelectObject(work, fill);
+        HBRUSH brush = CreatePatternBrush(tile);
+        HGDIOBJ oldBrush = SelectObject(work, brush);
+        PatBlt(work, 0, 0, document.cx, document.cy, PATCOPY);
+        BitBlt(dc, page.left, page.top, document.cx, document.cy, work, 0, 0, SRCCOPY);
+        SelectObject(work, oldBrush);
+        DeleteObject(brush);
+    }
     SelectObject(work, oldBitmap);
-    DeleteObject(brush);
     DeleteObject(fill);
     DeleteDC(work);
     DeleteObject(tile);

@@ -116,4 +116,34 @@ TEST(SlowInput, GlyphsWithoutWidthTiledPaintInTime) {
     });
 }
 
+// Copies of a 1 pt text with no line space, hundreds of thousands to a page, drawn copy by
+// copy took 5 to 11 s a paint on every bitmap format but 32 bits a pixel. The figures are
+// printed; the speed itself is the benchmark's (its hostile rows per format).
+TEST(SlowInput, TheDensestTilingsEndOnEveryTargetFormat) {
+    pvwhost::PluginLibrary library;
+    HangWatch watch(kHungSeconds);
+    const std::pair<const wchar_t*, const wchar_t*> tilings[] = {
+        {L"repeat", L"0"}, {L"repeatandrotatecarriagereturn", L"90"}};
+    for (const TargetFormat& format : HostTargetFormats())
+        for (const auto& [repeat, angle] : tilings) {
+            const pvwhost::PropertyList list{
+                {L"documentsize_x", L"2100"},      {L"documentsize_y", L"2970"},
+                {L"cc_copyguard_text", L"W"},      {L"cc_copyguard_size", L"1"},
+                {L"cc_copyguard_linespace", L"0"}, {L"cc_copyguard_repeat", repeat},
+                {L"cc_copyguard_angle", angle}};
+            pvwhost::PreviewObject object(library);
+            FormatCanvas canvas(format, 800, 1100);
+            ASSERT_TRUE(canvas.ok()) << format.name;
+            const std::string name = std::string(format.name) + ", " + pvwhost::ToUtf8(repeat) +
+                                     " at " + pvwhost::ToUtf8(angle);
+            int result = -1;
+            watch.Start(name);
+            const double seconds = BusySecondsOf(
+                [&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
+            watch.Stop();
+            std::printf("%s: %.3f s of processor time\n", name.c_str(), seconds);
+            EXPECT_EQ(result, 1) << name;
+        }
+}
+
 } // namespace
