@@ -1,10 +1,12 @@
 // The thread primitives that the statically linked C++ runtime calls: libgcc's emulated
 // thread-local storage (behind every thread_local and the exception-handling globals of
-// each thread), its frame registry and libstdc++'s exception memory pool. Only these eight
-// are used. Defining them here keeps the threading library's static copy out of the DLL:
-// that copy takes a TLS index on first use, and a record with an event and a duplicated
-// thread handle for every thread that touches it, and has no unload path, so each
-// LoadLibrary/FreeLibrary lost all of them and the host died once TLS indexes ran out.
+// each thread), its frame registry and libstdc++'s exception memory pool use these eight
+// and no others. Defining them here keeps the threading library's static copy out of the
+// DLL: that copy takes a TLS index on first use, and a record with an event and a
+// duplicated thread handle for every thread that touches it, and has no unload path, so
+// each LoadLibrary/FreeLibrary lost all of them and the host died once TLS indexes ran
+// out. Code that needs more (std::thread, say) brings the library back, and the link then
+// fails with duplicate definitions.
 //
 // Here a mutex is an SRWLOCK in the mutex's own word and a once flag is the flag itself:
 // neither owns anything. Thread-specific values live in one record per thread, found
@@ -124,7 +126,8 @@ void* pthread_getspecific(unsigned key) {
 }
 
 int pthread_setspecific(unsigned key, const void* value) {
-    if (key >= g_keys)
+    // After the release on unload (static destructors still run) nothing new is kept.
+    if (key >= g_keys || g_slot == TLS_OUT_OF_INDEXES)
         return EINVAL;
     const DWORD error = GetLastError();
     ThreadValues* values = ThisThreadsValues();
