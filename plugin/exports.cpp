@@ -3,6 +3,13 @@
 
 #include "plugin/entry_points.h"
 #include "plugin/fault_guard.h"
+#include "plugin/thread_primitives.h"
+
+// libstdc++ frees its emergency exception pool here; the pool is allocated when the DLL is
+// loaded and nothing else gives it back.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+} // namespace __gnu_cxx
 
 namespace {
 
@@ -26,13 +33,17 @@ void PVW_CALL PVW_ReleaseObject(PVW_OBJECT object) {
     pvw::ReleaseObject(FromHandle(object));
 }
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         pvw::InstallFaultTranslation();
-        DisableThreadLibraryCalls(module);
+    } else if (reason == DLL_THREAD_DETACH) {
+        pvw::ReleaseThisThreadsValues();
     } else if (reason == DLL_PROCESS_DETACH && reserved == nullptr) {
-        // Unloaded by FreeLibrary: a handler left behind would point into freed code.
+        // Unloaded by FreeLibrary, while the process goes on: a handler left behind would
+        // point into freed code, and all the runtime took from the process must go back.
         pvw::RemoveFaultTranslation();
+        pvw::ReleaseEveryThreadsValues();
+        __gnu_cxx::__freeres();
     }
     return TRUE;
 }
