@@ -3,6 +3,7 @@
 #include "layout/raw_surfaces.h"
 #include "renderer/gdi_objects.h"
 
+#include <climits>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -32,7 +33,8 @@ void CopyTextState(HDC from, HDC to) {
 class Stamp {
 public:
     Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach)
-        : run_(run), scratch_(dc, Side(reach.right - reach.left), Side(reach.bottom - reach.top)),
+        : run_(run), scratch_(dc, Side(reach.right - reach.left) + kFarther,
+                              Side(reach.bottom - reach.top) + kFarther),
           x_(static_cast<int>(3 - reach.left)), y_(static_cast<int>(3 - reach.top)),
           font_(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT)) {
         if (!scratch_.ok() || !font_.selected())
@@ -49,6 +51,8 @@ public:
     // draws it unblended (8 bits a pixel and fewer): then the order of the copies can't
     // matter.
     bool opaque() const noexcept { return opaque_; }
+    // The least device position of a copy that the stamp stands for.
+    POINT least() const noexcept { return least_; }
 
     // What one copy turns a pixel of this value into, offset by offset.
     const std::vector<std::uint32_t>& On(std::uint32_t background) {
@@ -65,8 +69,34 @@ public:
     }
 
 private:
+    // A text turned by a whole turn can be drawn differently a few pixels from the
+    // bitmap's origin than further in; learnt this much further in as well, the stamp is
+    // then the one of the copies away from the origin.
+    static constexpr int kFarther = 16;
+
     static int Side(long long span) {
         return span > 0 && span < 4096 ? static_cast<int>(span) + 7 : 0;
+    }
+
+    // Whether a copy drawn kFarther further on is the same pixels moved, on a background
+    // of this value.
+    bool SameFarther(std::uint32_t background) {
+        const PixelPlane& plane = scratch_.plane();
+        const std::vector<std::uint32_t> here = Capture(background, x_, y_);
+        const std::vector<std::uint32_t> further =
+            Capture(background, x_ + kFarther, y_ + kFarther);
+        for (int y = 0; y < plane.height(); ++y)
+            for (int x = 0; x < plane.width(); ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
+                const bool moved = x >= kFarther && y >= kFarther;
+                const std::uint32_t expected =
+                    moved ? here[static_cast<std::size_t>(y - kFarther) * plane.width() +
+                                 (x - kFarther)]
+                          : background;
+                if (further[i] != expected)
+                    return false;
+            }
+        return true;
     }
 
     void Draw(std::uint32_t background, int x, int y) {
@@ -83,6 +113,11 @@ private:
         const long long area = static_cast<long long>(plane.width()) * plane.height();
         if (area <= 0 || area > kStampPixelLimit)
             return false;
+        if (!SameFarther(0) || !SameFarther(scratch_.AllOnes())) {
+            x_ += kFarther;
+            y_ += kFarther;
+            least_ = POINT{x_, y_};
+        }
         const std::uint32_t low = 0, high = scratch_.AllOnes();
         const std::vector<std::uint32_t> onLow = Capture(low, x_, y_);
         const std::vector<std::uint32_t> onHigh = Capture(high, x_, y_);
@@ -128,6 +163,7 @@ private:
     const select_scope font_;
     bool ready_ = false;
     bool opaque_ = false;
+    POINT least_{INT_MIN, INT_MIN};
     std::vector<Offset> ink_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> results_;
 };
@@ -210,7 +246,8 @@ private:
     // non-negative device coordinates; the system rounds others differently.
     bool NeedsSystem(int x, int y) const {
         const long long slack = 2;
-        return x + cell_.left - slack < 0 || y + cell_.top - slack < 0;
+        return x + cell_.left - slack < 0 || y + cell_.top - slack < 0 ||
+               x < stamp_.least().x || y < stamp_.least().y;
     }
 
     HDC dc_;
