@@ -1,5 +1,5 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/gdi_objects.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"

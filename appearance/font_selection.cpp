@@ -1,7 +1,7 @@
 // The pattern font: the size it will have on paper, scaled to the preview page.
 #include "appearance/font_catalog.h"
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

@@ -1,6 +1,6 @@
 #include "layout/placement_geometry.h"
 
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 
 #include <climits>
 #include <cmath>

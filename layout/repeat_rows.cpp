@@ -3,8 +3,8 @@
 #include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/preview_renderer.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

@@ -1,8 +1,8 @@
 // The page to scale inside the preview, with its background and shadow.
 #include "renderer/page_geometry.h"
 
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/framed_rect.h"
 #include "renderer/gdi_objects.h"
 #include "renderer/pixel_arithmetic.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "layout/shaping_memo.h"
-#include "plugin/preview_image.h"
-#include "plugin/property_map.h"
+#include "plugin/settings/preview_image.h"
+#include "plugin/settings/property_map.h"
 
 #include <windows.h>
 
