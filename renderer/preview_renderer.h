@@ -2,6 +2,7 @@
 #include "layout/shaping_memo.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
+#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
@@ -97,15 +98,17 @@ public:
 
 protected:
     // The off-screen context every step draws and measures in.
-    HDC MemoryDc() const noexcept { return memoryDc_; }
+    HDC MemoryDc() const noexcept { return memoryDc_.get(); }
     // Shaping and measuring for the steps: each text is shaped once per font in a pass.
     ShapingMemo& Shaping() noexcept { return shaping_; }
 
 private:
-    HDC memoryDc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    // Destroyed from the bottom up: the context first, which releases the bitmap's selection,
+    // then the bitmap, then the settings.
     PropertyMap settings_;
     ShapingMemo shaping_;
+    unique_hbitmap bitmap_;
+    unique_hdc memoryDc_;
 };
 
 } // namespace pvw
