@@ -1,6 +1,7 @@
 #include "host/picture_reference.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,21 +9,19 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// An inch is 254 tenths of a millimetre. The nearest hundredth of an inch, in whole numbers:
+// no size lies halfway, for 100 x tenths is even and 127 odd.
 int HundredthsOfInch(int tenths) {
-    const double x = tenths * 100.0 / 254.0;
-    return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
+    const long long magnitude = (100LL * std::llabs(tenths) + 127) / 254;
+    return static_cast<int>(tenths < 0 ? -magnitude : magnitude);
 }
 
 void Framed(HDC dc, RECT r, COLORREF fill, COLORREF frame) {
-    HPEN pen = CreatePen(PS_SOLID, 1, frame);
-    HBRUSH brush = CreateSolidBrush(fill);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const pvw::unique_hpen pen(CreatePen(PS_SOLID, 1, frame));
+    const pvw::unique_hbrush brush(CreateSolidBrush(fill));
+    const pvw::select_scope withPen(dc, pen.get());
+    const pvw::select_scope withBrush(dc, brush.get());
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 struct Collected {
@@ -39,13 +38,12 @@ int CALLBACK Collect(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARA
 }
 
 BYTE Charset(const std::wstring& face) {
-    HDC screen = GetDC(nullptr);
-    const BYTE screenSet = static_cast<BYTE>(GetTextCharset(screen));
+    const pvw::unique_screen_dc screen = pvw::screen_dc();
+    const BYTE screenSet = static_cast<BYTE>(GetTextCharset(screen.get()));
     Collected found{face, {}};
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screen, &query, &Collect, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExW(screen.get(), &query, &Collect, reinterpret_cast<LPARAM>(&found), 0);
     for (BYTE set : found.sets)
         if (set == screenSet)
             return screenSet;
