@@ -173,25 +173,21 @@ void Lattice(HDC dc, const Shaped& shaped, RECT page, POINT start, int lineFeedY
 
 void FillChecker(HDC dc, RECT page, SIZE document, COLORREF colour) {
     // The whole document's size in pixels, as the picture is defined.
-    HBITMAP tile = CreateCompatibleBitmap(dc, 2, 2);
-    HDC work = CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = SelectObject(work, tile);
-    SetPixelV(work, 0, 0, colour);
-    SetPixelV(work, 1, 1, colour);
-    SetPixelV(work, 1, 0, kPaper);
-    SetPixelV(work, 0, 1, kPaper);
-    HBITMAP fill = CreateCompatibleBitmap(dc, document.cx, document.cy);
-    SelectObject(work, fill);
-    HBRUSH brush = CreatePatternBrush(tile);
-    HGDIOBJ oldBrush = SelectObject(work, brush);
-    PatBlt(work, 0, 0, document.cx, document.cy, PATCOPY);
-    BitBlt(dc, page.left, page.top, document.cx, document.cy, work, 0, 0, SRCCOPY);
-    SelectObject(work, oldBrush);
-    SelectObject(work, oldBitmap);
-    DeleteObject(brush);
-    DeleteObject(fill);
-    DeleteDC(work);
-    DeleteObject(tile);
+    const pvw::unique_hbitmap tile(CreateCompatibleBitmap(dc, 2, 2));
+    const pvw::unique_hdc work = pvw::compatible_dc(dc);
+    {
+        const pvw::select_scope withTile(work.get(), tile.get());
+        SetPixelV(work.get(), 0, 0, colour);
+        SetPixelV(work.get(), 1, 1, colour);
+        SetPixelV(work.get(), 1, 0, kPaper);
+        SetPixelV(work.get(), 0, 1, kPaper);
+    }
+    const pvw::unique_hbitmap fill(CreateCompatibleBitmap(dc, document.cx, document.cy));
+    const pvw::select_scope withFill(work.get(), fill.get());
+    const pvw::unique_hbrush brush(CreatePatternBrush(tile.get()));
+    const pvw::select_scope withBrush(work.get(), brush.get());
+    PatBlt(work.get(), 0, 0, document.cx, document.cy, PATCOPY);
+    BitBlt(dc, page.left, page.top, document.cx, document.cy, work.get(), 0, 0, SRCCOPY);
 }
 
 } // namespace
@@ -252,11 +248,13 @@ void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) 
     if (page.left == 0 || page.top == 0 || page.right == 0 || page.bottom == 0)
         return;
 
-    HFONT font = MakeFont(dc, scene, page, document, scene.angle);
-    HRGN clip = CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const pvw::unique_hfont font(MakeFont(dc, scene, page, document, scene.angle));
+    const pvw::unique_hrgn clip(
+        CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1));
+    const pvw::select_scope withFont(dc, font.get());
+    const pvw::scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
     SetBkMode(dc, TRANSPARENT);
-    SelectClipRgn(dc, clip);
+    SelectClipRgn(dc, clip.get());
     if (scene.pattern) {
         SetTextColor(dc, kPaper);
         FillChecker(dc, page, document, scene.colour);
@@ -279,19 +277,13 @@ void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) 
             start.y -= feed;
         Lattice(dc, shaped, page, start, feed, s.advance);
         if (scene.layout == Layout::Rotated) {
-            HFONT turned = MakeFont(dc, scene, page, document, scene.angle + 180);
-            HGDIOBJ upright = SelectObject(dc, turned);
+            const pvw::unique_hfont turned(MakeFont(dc, scene, page, document, scene.angle + 180));
+            const pvw::select_scope withTurned(dc, turned.get());
             const POINT second{start.x + static_cast<LONG>(W * std::cos(t) + H * std::sin(t)),
                                start.y + static_cast<LONG>(H * std::cos(t) - W * std::sin(t)) +
                                    s.lineFeed.y};
             // The turned font shapes the same text to the same glyphs.
             Lattice(dc, shaped, page, second, feed, s.advance);
-            SelectObject(dc, upright);
-            DeleteObject(turned);
         }
     }
-    SelectObject(dc, oldFont);
-    SelectClipRgn(dc, nullptr);
-    DeleteObject(font);
-    DeleteObject(clip);
 }
