@@ -1,7 +1,8 @@
 #pragma once
-// The owners of every GDI handle the code makes, one template for all kinds, a scope that
-// undoes a selection and a scope guard; each releases on every way out, exceptions included.
-// The plug-in, the tools and the tests all use these.
+// The owners of every GDI handle the code makes (and of the kernel handles of the tools and
+// tests), one template for all kinds, a scope that undoes a selection and a scope guard; each
+// releases on every way out, exceptions included. The plug-in, the tools and the tests all
+// use these.
 #include <windows.h>
 
 #include <utility>
@@ -17,6 +18,13 @@ struct delete_dc {
 };
 struct release_screen_dc {
     static void close(HDC dc) noexcept { ReleaseDC(nullptr, dc); }
+};
+// CreateFileW fails with INVALID_HANDLE_VALUE, which is then no handle to close either.
+struct close_kernel_handle {
+    static void close(HANDLE handle) noexcept {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
 };
 
 // Owns one handle, or none, and closes it when reset or destroyed; it moves, never copies.
@@ -57,6 +65,8 @@ using unique_hgdiobj = unique_gdi_object<HGDIOBJ>;
 using unique_hdc = unique_handle<HDC, delete_dc>;
 // The screen's device context from GetDC(nullptr).
 using unique_screen_dc = unique_handle<HDC, release_screen_dc>;
+// A file, process or thread.
+using unique_kernel_handle = unique_handle<HANDLE, close_kernel_handle>;
 
 inline unique_hdc compatible_dc(HDC like) noexcept {
     return unique_hdc(CreateCompatibleDC(like));
