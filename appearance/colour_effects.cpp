@@ -1,6 +1,7 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/gdi_objects.h"
+#include "renderer/paint_constants.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
@@ -9,9 +10,6 @@
 namespace pvw {
 
 namespace {
-
-constexpr COLORREF kNearWhite = RGB(250, 250, 250);
-constexpr int kNearWhiteLevel = 250;
 
 int Blend(int channel, int percent) {
     return ((channel - kNearWhiteLevel) * percent + 25000) / 100;

@@ -5,10 +5,7 @@ namespace pvw {
 FontCatalog::FontCatalog(std::vector<FontCatalogEntry> entries, BYTE screenCharset)
     : ready_(true), entries_(std::move(entries)), screenCharset_(screenCharset) {}
 
-FontCatalog::~FontCatalog() {
-    if (screenDc_ != nullptr)
-        ReleaseDC(nullptr, screenDc_);
-}
+FontCatalog::~FontCatalog() = default;
 
 int CALLBACK FontCatalog::OnFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontType,
                                  LPARAM catalog) {
@@ -29,14 +26,15 @@ bool FontCatalog::Build() {
     ready_ = false;
     listingFailed_ = false;
     entries_.clear();
-    if (screenDc_ == nullptr)
-        screenDc_ = GetDC(nullptr);
-    screenCharset_ = static_cast<BYTE>(GetTextCharset(screenDc_));
-    if (screenDc_ == nullptr)
+    if (!screenDc_)
+        screenDc_ = screen_dc();
+    screenCharset_ = static_cast<BYTE>(GetTextCharset(screenDc_.get()));
+    if (!screenDc_)
         return false;
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screenDc_, &query, &FontCatalog::OnFont, reinterpret_cast<LPARAM>(this), 0);
+    EnumFontFamiliesExW(screenDc_.get(), &query, &FontCatalog::OnFont,
+                        reinterpret_cast<LPARAM>(this), 0);
     if (listingFailed_)
         return false;
     ready_ = true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "renderer/gdi_objects.h"
+
 #include <windows.h>
 
 #include <string>
@@ -37,7 +39,7 @@ private:
     bool listingFailed_ = false;
     std::vector<FontCatalogEntry> entries_;
     BYTE screenCharset_ = ANSI_CHARSET;
-    HDC screenDc_ = nullptr;
+    unique_screen_dc screenDc_;
 };
 
 } // namespace pvw

@@ -1,7 +1,7 @@
 // The pattern font: the size it will have on paper, scaled to the preview page.
 #include "appearance/font_catalog.h"
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
@@ -51,6 +51,10 @@ LOGFONTW PreviewRenderer::BuildLogFont(const RECT& page, const SIZE& document,
     FontCatalog catalog;
     catalog.Build();
 
+    // The face: the one the settings name; without one, the default face of the user
+    // interface's language (the Japanese one under a Japanese interface). Its character set:
+    // the screen's when the face is listed with it, else ANSI when listed with that, else the
+    // first it is listed with, and ANSI for a face not installed (FontCatalog::CharsetForFace).
     const std::wstring face = !font.empty() ? font
                               : GetUserDefaultUILanguage() == kJapanese
                                   ? vocab::kJapaneseDefaultFace

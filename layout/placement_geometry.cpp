@@ -1,6 +1,7 @@
 #include "layout/placement_geometry.h"
 
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
+#include "renderer/paint_constants.h"
 
 #include <climits>
 #include <cmath>
@@ -168,7 +169,7 @@ CellOverhang UniformOverhang(long long margin) {
 }
 
 CopyReach TurnedCell(const SIZE& extent, double escapementDegrees, const CellOverhang& overhang) {
-    const double theta = escapementDegrees * 3.141592653589793 / 180.0;
+    const double theta = escapementDegrees * kPi / 180.0;
     const double c = std::cos(theta), s = std::sin(theta);
     // The widened cell's corners in the text's frame, (a along, b across), turned.
     const double along[2] = {-double(overhang.before), double(extent.cx) + overhang.after};

@@ -1,8 +1,8 @@
 // Tiled rows with every second row turned upside down.
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/gdi_objects.h"
 #include "renderer/preview_renderer.h"
 

@@ -3,8 +3,9 @@
 #include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
+#include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
 
 #include <cmath>
@@ -82,7 +83,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
         const CellOverhang overhang =
             MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
         walk.reach = TurnedCell(extent, escapement, overhang);
-        const double theta = escapement * 3.141592653589793 / 180.0;
+        const double theta = escapement * kPi / 180.0;
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
                             overhang};
         walk.frame = &frame;

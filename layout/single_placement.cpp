@@ -2,13 +2,14 @@
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
+#include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
 
 double PreviewRenderer::DegreesToRadians(int degrees) {
-    return degrees * 3.141592653589793 / 180.0;
+    return degrees * kPi / 180.0;
 }
 
 POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const std::wstring& text,

@@ -1,6 +1,6 @@
 #pragma once
 // What the three exports do; the plug-in's export table forwards to these.
-#include "plugin/preview_image.h"
+#include "plugin/settings/preview_image.h"
 
 struct PropertyNode;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "plugin/preview_image.h"
+#include "plugin/settings/preview_image.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,7 +1,7 @@
 #include "plugin/property_adapter.h"
 
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 
 namespace pvw {
 

@@ -1,10 +1,11 @@
 // The page to scale inside the preview, with its background and shadow.
 #include "renderer/page_geometry.h"
 
-#include "plugin/numeric_text.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/numeric_text.h"
+#include "plugin/settings/vocabulary.h"
 #include "renderer/framed_rect.h"
 #include "renderer/gdi_objects.h"
+#include "renderer/paint_constants.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr COLORREF kBackground = RGB(254, 254, 254);
 constexpr COLORREF kShadow = RGB(127, 127, 127);
 constexpr COLORREF kFrame = RGB(1, 1, 1);
-constexpr COLORREF kPaper = RGB(250, 250, 250);
 constexpr int kShadowOffset = 2;
 constexpr int kMarginBefore = 10;
 constexpr int kMarginAfter = 20;
@@ -135,7 +135,7 @@ void PreviewRenderer::DrawPreview(HDC dc) {
         DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
         DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
     }
-    DrawFramedRect(dc, page, kPaper, kFrame, 1, PS_SOLID);
+    DrawFramedRect(dc, page, kNearWhite, kFrame, 1, PS_SOLID);
     const ShapingMemo::Pass pass(Shaping());
     DrawPattern(dc, page, document);
 }

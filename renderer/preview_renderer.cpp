@@ -1,16 +1,11 @@
 #include "renderer/preview_renderer.h"
 
-#include "renderer/gdi_objects.h"
+#include <utility>
 
 namespace pvw {
 
-PreviewRenderer::~PreviewRenderer() {
-    // Deleting the context first releases the selection, so the bitmap can go after it.
-    if (memoryDc_ != nullptr)
-        DeleteDC(memoryDc_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-}
+// The members release the context, then the bitmap, then the settings.
+PreviewRenderer::~PreviewRenderer() = default;
 
 bool PreviewRenderer::Initialize() {
     return true;
@@ -29,25 +24,24 @@ std::wstring PreviewRenderer::GetProperty(const std::wstring& key) {
 void PreviewRenderer::Paint(HDC target) {
     if (target == nullptr)
         return;
-    if (memoryDc_ == nullptr)
-        memoryDc_ = CreateCompatibleDC(target);
+    if (!memoryDc_)
+        memoryDc_ = compatible_dc(target);
 
     SIZE size{0, 0};
     GetBitmapSize(target, size);
     // A failed creation keeps the previous bitmap stored and selected; it is drawn again.
-    const HBITMAP fresh = CreateCompatibleBitmap(target, size.cx, size.cy);
+    unique_hbitmap fresh(CreateCompatibleBitmap(target, size.cx, size.cy));
     unique_hgdiobj previous;
-    if (fresh != nullptr) {
-        if (bitmap_ != nullptr)
-            DeleteObject(bitmap_); // only succeeds for a bitmap that never got selected
-        bitmap_ = fresh;
-        const HGDIOBJ deselected = memoryDc_ != nullptr ? SelectObject(memoryDc_, fresh) : nullptr;
+    if (fresh) {
+        bitmap_ = std::move(fresh); // deletes only a bitmap that never got selected
+        const HGDIOBJ deselected =
+            memoryDc_ ? SelectObject(memoryDc_.get(), bitmap_.get()) : nullptr;
         if (deselected != HGDI_ERROR)
             previous.reset(deselected); // the last paint's bitmap, or the stock one (kept by GDI)
     }
 
-    DrawPreview(memoryDc_);
-    BitBlt(target, 0, 0, size.cx, size.cy, memoryDc_, 0, 0, SRCCOPY);
+    DrawPreview(memoryDc_.get());
+    BitBlt(target, 0, 0, size.cx, size.cy, memoryDc_.get(), 0, 0, SRCCOPY);
 }
 
 } // namespace pvw

@@ -2,7 +2,7 @@
 
 #include "support/test_renderer.h"
 
-#include "gdi_resources.h"
+#include "renderer/gdi_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -106,8 +106,8 @@ TEST_F(BuildLogFont, TheDefaultFaceHasTheGlyphsOfTheInterfaceLanguage) {
                       : L"COPY \x041A\x043E\x043F\x0438\x044F \x0391\x03BD\x03C4\x03AF\x03B3\x03C1"
                         L"\x03B1\x03C6\x03BF";
     const LOGFONTW description = Build(400, 1169, 24, L"");
-    const pvwhost::GdiObject<HFONT> font(CreateFontIndirectW(&description));
-    const pvwhost::SelectScope selected(renderer.MemoryDc(), font.get());
+    const pvw::unique_hfont font(CreateFontIndirectW(&description));
+    const pvw::select_scope selected(renderer.MemoryDc(), font.get());
     std::vector<WORD> glyphs(text.size());
     ASSERT_EQ(GetGlyphIndicesW(renderer.MemoryDc(), text.c_str(), static_cast<int>(text.size()),
                                glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS),

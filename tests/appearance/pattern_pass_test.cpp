@@ -93,9 +93,8 @@ TEST(DrawPattern, AnEmptyTextDrawsNoLayoutAndLeavesNoClipOrFontBehind) {
     renderer.DrawPattern(renderer.MemoryDc(), RECT{10, 10, 60, 40}, SIZE{827, 1169});
     EXPECT_EQ(renderer.chosen, L"");
     EXPECT_EQ(GetCurrentObject(renderer.MemoryDc(), OBJ_FONT), fontBefore);
-    HRGN clip = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_EQ(GetClipRgn(renderer.MemoryDc(), clip), 0); // no clip region left
-    DeleteObject(clip);
+    const pvw::unique_hrgn clip(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_EQ(GetClipRgn(renderer.MemoryDc(), clip.get()), 0); // no clip region left
     EXPECT_EQ(GetTextColor(renderer.MemoryDc()), RGB(250, 250, 250));
 }
 

@@ -2,6 +2,7 @@
 // drawn by bare GDI calls from the same rules.
 #include "host/picture_reference.h"
 #include "pvw_host.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,13 @@ protected:
         const auto expected = Reference(scene, width, height);
         EXPECT_TRUE(painted == expected) << FirstDifference(painted, expected, width);
         if (painted != expected) {
-            // Both pictures beside the test, to look at.
-            const std::wstring name = std::to_wstring(++mismatches);
-            pvwhost::WritePng(L"mismatch-" + name + L"-painted.png", width, height, painted.data());
-            pvwhost::WritePng(L"mismatch-" + name + L"-expected.png", width, height,
+            // Both pictures in the build tree, to look at.
+            const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+            const std::wstring name =
+                std::wstring(test.begin(), test.end()) + L"-" + std::to_wstring(++mismatches);
+            pvwhost::WritePng(TestPicturePath(name + L"-painted.png"), width, height,
+                              painted.data());
+            pvwhost::WritePng(TestPicturePath(name + L"-expected.png"), width, height,
                               expected.data());
         }
     }

@@ -1,6 +1,7 @@
 #include "host/picture_reference.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -8,21 +9,19 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
+// An inch is 254 tenths of a millimetre. The nearest hundredth of an inch, in whole numbers:
+// no size lies halfway, for 100 x tenths is even and 127 odd.
 int HundredthsOfInch(int tenths) {
-    const double x = tenths * 100.0 / 254.0;
-    return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
+    const long long magnitude = (100LL * std::llabs(tenths) + 127) / 254;
+    return static_cast<int>(tenths < 0 ? -magnitude : magnitude);
 }
 
 void Framed(HDC dc, RECT r, COLORREF fill, COLORREF frame) {
-    HPEN pen = CreatePen(PS_SOLID, 1, frame);
-    HBRUSH brush = CreateSolidBrush(fill);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const pvw::unique_hpen pen(CreatePen(PS_SOLID, 1, frame));
+    const pvw::unique_hbrush brush(CreateSolidBrush(fill));
+    const pvw::select_scope withPen(dc, pen.get());
+    const pvw::select_scope withBrush(dc, brush.get());
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 struct Collected {
@@ -39,13 +38,12 @@ int CALLBACK Collect(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARA
 }
 
 BYTE Charset(const std::wstring& face) {
-    HDC screen = GetDC(nullptr);
-    const BYTE screenSet = static_cast<BYTE>(GetTextCharset(screen));
+    const pvw::unique_screen_dc screen = pvw::screen_dc();
+    const BYTE screenSet = static_cast<BYTE>(GetTextCharset(screen.get()));
     Collected found{face, {}};
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screen, &query, &Collect, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExW(screen.get(), &query, &Collect, reinterpret_cast<LPARAM>(&found), 0);
     for (BYTE set : found.sets)
         if (set == screenSet)
             return screenSet;
@@ -175,28 +173,24 @@ void Lattice(HDC dc, const Shaped& shaped, RECT page, POINT start, int lineFeedY
 
 void FillChecker(HDC dc, RECT page, SIZE document, COLORREF colour) {
     // The whole document's size in pixels, as the picture is defined.
-    HBITMAP tile = CreateCompatibleBitmap(dc, 2, 2);
-    HDC work = CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = SelectObject(work, tile);
-    SetPixelV(work, 0, 0, colour);
-    SetPixelV(work, 1, 1, colour);
-    SetPixelV(work, 1, 0, kPaper);
-    SetPixelV(work, 0, 1, kPaper);
-    // No fill bitmap (a negative width makes none), no fill: the tile stays out of it.
-    HBITMAP fill = CreateCompatibleBitmap(dc, document.cx, document.cy);
-    if (fill != nullptr) {
-        SelectObject(work, fill);
-        HBRUSH brush = CreatePatternBrush(tile);
-        HGDIOBJ oldBrush = SelectObject(work, brush);
-        PatBlt(work, 0, 0, document.cx, document.cy, PATCOPY);
-        BitBlt(dc, page.left, page.top, document.cx, document.cy, work, 0, 0, SRCCOPY);
-        SelectObject(work, oldBrush);
-        DeleteObject(brush);
+    const pvw::unique_hbitmap tile(CreateCompatibleBitmap(dc, 2, 2));
+    const pvw::unique_hdc work = pvw::compatible_dc(dc);
+    {
+        const pvw::select_scope withTile(work.get(), tile.get());
+        SetPixelV(work.get(), 0, 0, colour);
+        SetPixelV(work.get(), 1, 1, colour);
+        SetPixelV(work.get(), 1, 0, kPaper);
+        SetPixelV(work.get(), 0, 1, kPaper);
     }
-    SelectObject(work, oldBitmap);
-    DeleteObject(fill);
-    DeleteDC(work);
-    DeleteObject(tile);
+    // No fill bitmap (a negative width makes none), no fill: the tile stays out of it.
+    const pvw::unique_hbitmap fill(CreateCompatibleBitmap(dc, document.cx, document.cy));
+    if (!fill)
+        return;
+    const pvw::select_scope withFill(work.get(), fill.get());
+    const pvw::unique_hbrush brush(CreatePatternBrush(tile.get()));
+    const pvw::select_scope withBrush(work.get(), brush.get());
+    PatBlt(work.get(), 0, 0, document.cx, document.cy, PATCOPY);
+    BitBlt(dc, page.left, page.top, document.cx, document.cy, work.get(), 0, 0, SRCCOPY);
 }
 
 } // namespace
@@ -257,11 +251,13 @@ void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) 
     if (page.left == 0 || page.top == 0 || page.right == 0 || page.bottom == 0)
         return;
 
-    HFONT font = MakeFont(dc, scene, page, document, scene.angle);
-    HRGN clip = CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const pvw::unique_hfont font(MakeFont(dc, scene, page, document, scene.angle));
+    const pvw::unique_hrgn clip(
+        CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1));
+    const pvw::select_scope withFont(dc, font.get());
+    const pvw::scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
     SetBkMode(dc, TRANSPARENT);
-    SelectClipRgn(dc, clip);
+    SelectClipRgn(dc, clip.get());
     if (scene.pattern) {
         SetTextColor(dc, kPaper);
         FillChecker(dc, page, document, scene.colour);
@@ -284,19 +280,13 @@ void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) 
             start.y -= feed;
         Lattice(dc, shaped, page, start, feed, s.advance);
         if (scene.layout == Layout::Rotated) {
-            HFONT turned = MakeFont(dc, scene, page, document, scene.angle + 180);
-            HGDIOBJ upright = SelectObject(dc, turned);
+            const pvw::unique_hfont turned(MakeFont(dc, scene, page, document, scene.angle + 180));
+            const pvw::select_scope withTurned(dc, turned.get());
             const POINT second{start.x + static_cast<LONG>(W * std::cos(t) + H * std::sin(t)),
                                start.y + static_cast<LONG>(H * std::cos(t) - W * std::sin(t)) +
                                    s.lineFeed.y};
             // The turned font shapes the same text to the same glyphs.
             Lattice(dc, shaped, page, second, feed, s.advance);
-            SelectObject(dc, upright);
-            DeleteObject(turned);
         }
     }
-    SelectObject(dc, oldFont);
-    SelectClipRgn(dc, nullptr);
-    DeleteObject(font);
-    DeleteObject(clip);
 }

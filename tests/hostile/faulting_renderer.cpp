@@ -1,5 +1,7 @@
 #include "hostile/faulting_renderer.h"
 
+#include "renderer/gdi_objects.h"
+
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -54,36 +56,21 @@ private:
     Function original_;
 };
 
-// Clears a flag on every way out of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
+// Sets a flag for the rest of a scope and clears it on every way out.
+auto RaisedFlag(bool& flag) {
+    flag = true;
+    return pvw::scope_exit([&flag] { flag = false; });
+}
 
 } // namespace
 
+#define HOSTILE_STEP_NAME(result, name, parameters, arguments) #name,
 const char* StepName(Step step) {
-    static const char* const names[kStepCount] = {"destructor",        "Paint",
-                                                  "SetProperties",     "Initialize",
-                                                  "DrawPreview",       "DrawPattern",
-                                                  "GetBitmapSize",     "GetDocumentSize",
-                                                  "FitPageRect",       "BuildLogFont",
-                                                  "GetSinglePosition", "GetRepeatOrigin",
-                                                  "GetRepeatAdvance",  "GetTextColor",
-                                                  "GetProperty",       "DrawSingleOutlined",
-                                                  "DrawSingle",        "DrawRepeatOutlined",
-                                                  "DrawRepeat",        "GetRepeatLineFeed",
-                                                  "DrawRepeatRow",     "DrawRepeatRotated",
-                                                  "DegreesToRadians",  "GetDisplayText",
-                                                  "FillPattern",       "IsPatternEffect"};
+    static const char* const names[kStepCount] = {
+        "destructor", HOSTILE_RENDERER_STEPS(HOSTILE_STEP_NAME, HOSTILE_STEP_NAME)};
     return names[static_cast<int>(step)];
 }
+#undef HOSTILE_STEP_NAME
 
 const char* FaultKindName(FaultKind kind) {
     switch (kind) {
@@ -158,37 +145,10 @@ void FaultingRenderer::Fire() {
     Raise(injection_.kind);
 }
 
-void FaultingRenderer::Paint(HDC target) {
-    const int call = Enter(Step::Paint);
-    PreviewRenderer::Paint(target);
-    Leave(Step::Paint, call);
-}
-
 void FaultingRenderer::SetProperties(const pvw::PropertyMap& settings) {
     // The first step of every paint through the boundary.
     calls_.fill(0);
-    const int call = Enter(Step::SetProperties);
-    PreviewRenderer::SetProperties(settings);
-    Leave(Step::SetProperties, call);
-}
-
-bool FaultingRenderer::Initialize() {
-    const int call = Enter(Step::Initialize);
-    const bool ready = PreviewRenderer::Initialize();
-    Leave(Step::Initialize, call);
-    return ready;
-}
-
-void FaultingRenderer::DrawPreview(HDC dc) {
-    const int call = Enter(Step::DrawPreview);
-    PreviewRenderer::DrawPreview(dc);
-    Leave(Step::DrawPreview, call);
-}
-
-void FaultingRenderer::DrawPattern(HDC dc, const RECT& page, const SIZE& document) {
-    const int call = Enter(Step::DrawPattern);
-    PreviewRenderer::DrawPattern(dc, page, document);
-    Leave(Step::DrawPattern, call);
+    Around(Step::SetProperties, [&] { PreviewRenderer::SetProperties(settings); });
 }
 
 void FaultingRenderer::GetBitmapSize(HDC dc, SIZE& size) {
@@ -204,76 +164,12 @@ void FaultingRenderer::GetBitmapSize(HDC dc, SIZE& size) {
     Leave(Step::GetBitmapSize, call);
 }
 
-void FaultingRenderer::GetDocumentSize(SIZE& document) {
-    const int call = Enter(Step::GetDocumentSize);
-    PreviewRenderer::GetDocumentSize(document);
-    Leave(Step::GetDocumentSize, call);
-}
-
-void FaultingRenderer::FitPageRect(const SIZE& bitmap, const SIZE& document, RECT& page) {
-    const int call = Enter(Step::FitPageRect);
-    PreviewRenderer::FitPageRect(bitmap, document, page);
-    Leave(Step::FitPageRect, call);
-}
-
-LOGFONTW FaultingRenderer::BuildLogFont(const RECT& page, const SIZE& document,
-                                        const std::wstring& font, const std::wstring& fontStyle,
-                                        int size, int angle) {
-    const int call = Enter(Step::BuildLogFont);
-    const LOGFONTW built =
-        PreviewRenderer::BuildLogFont(page, document, font, fontStyle, size, angle);
-    Leave(Step::BuildLogFont, call);
-    return built;
-}
-
-POINT FaultingRenderer::GetSinglePosition(const RECT& page, const SIZE& document,
-                                          const std::wstring& text, int angle) {
-    const int call = Enter(Step::GetSinglePosition);
-    const POINT at = PreviewRenderer::GetSinglePosition(page, document, text, angle);
-    Leave(Step::GetSinglePosition, call);
-    return at;
-}
-
-POINT FaultingRenderer::GetRepeatOrigin(const RECT& page, const SIZE& document,
-                                        const std::wstring& text, int angle) {
-    const int call = Enter(Step::GetRepeatOrigin);
-    const POINT origin = PreviewRenderer::GetRepeatOrigin(page, document, text, angle);
-    Leave(Step::GetRepeatOrigin, call);
-    return origin;
-}
-
-POINT FaultingRenderer::GetRepeatAdvance(const RECT& page, const SIZE& document,
-                                         const std::wstring& text, int angle) {
-    const int call = Enter(Step::GetRepeatAdvance);
-    const POINT advance = PreviewRenderer::GetRepeatAdvance(page, document, text, angle);
-    Leave(Step::GetRepeatAdvance, call);
-    return advance;
-}
-
-COLORREF FaultingRenderer::GetTextColor() {
-    const int call = Enter(Step::GetTextColor);
-    const COLORREF colour = PreviewRenderer::GetTextColor();
-    Leave(Step::GetTextColor, call);
-    return colour;
-}
-
-std::wstring FaultingRenderer::GetProperty(const std::wstring& key) {
-    const int call = Enter(Step::GetProperty);
-    std::wstring value = PreviewRenderer::GetProperty(key);
-    Leave(Step::GetProperty, call);
-    return value;
-}
-
 BOOL FaultingRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,
                                           const RECT& page, const SIZE& document) {
-    const int call = Enter(Step::DrawSingleOutlined);
-    BOOL stroked = FALSE;
-    {
-        const FlagScope inside(inOutline_);
-        stroked = PreviewRenderer::DrawSingleOutlined(dc, text, angle, page, document);
-    }
-    Leave(Step::DrawSingleOutlined, call);
-    return stroked;
+    return Around(Step::DrawSingleOutlined, [&] {
+        const auto inside = RaisedFlag(inOutline_);
+        return PreviewRenderer::DrawSingleOutlined(dc, text, angle, page, document);
+    });
 }
 
 void FaultingRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, const RECT& page,
@@ -282,21 +178,15 @@ void FaultingRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, c
         DrawSingleOutlined(dc, text, angle, page, document);
         return;
     }
-    const int call = Enter(Step::DrawSingle);
-    PreviewRenderer::DrawSingle(dc, text, angle, page, document);
-    Leave(Step::DrawSingle, call);
+    Around(Step::DrawSingle, [&] { PreviewRenderer::DrawSingle(dc, text, angle, page, document); });
 }
 
 BOOL FaultingRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
                                           const RECT& page, const SIZE& document) {
-    const int call = Enter(Step::DrawRepeatOutlined);
-    BOOL stroked = FALSE;
-    {
-        const FlagScope inside(inOutline_);
-        stroked = PreviewRenderer::DrawRepeatOutlined(dc, text, angle, page, document);
-    }
-    Leave(Step::DrawRepeatOutlined, call);
-    return stroked;
+    return Around(Step::DrawRepeatOutlined, [&] {
+        const auto inside = RaisedFlag(inOutline_);
+        return PreviewRenderer::DrawRepeatOutlined(dc, text, angle, page, document);
+    });
 }
 
 void FaultingRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, const RECT& page,
@@ -305,60 +195,16 @@ void FaultingRenderer::DrawRepeat(HDC dc, const std::wstring& text, int angle, c
         DrawRepeatOutlined(dc, text, angle, page, document);
         return;
     }
-    const int call = Enter(Step::DrawRepeat);
-    PreviewRenderer::DrawRepeat(dc, text, angle, page, document);
-    Leave(Step::DrawRepeat, call);
+    Around(Step::DrawRepeat, [&] { PreviewRenderer::DrawRepeat(dc, text, angle, page, document); });
 }
 
-POINT FaultingRenderer::GetRepeatLineFeed(const RECT& page, const SIZE& document,
-                                          const std::wstring& text, int angle) {
-    const int call = Enter(Step::GetRepeatLineFeed);
-    const POINT lineFeed = PreviewRenderer::GetRepeatLineFeed(page, document, text, angle);
-    Leave(Step::GetRepeatLineFeed, call);
-    return lineFeed;
-}
-
-void FaultingRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE& extent,
-                                     const RECT& page, const SIZE& document, const POINT& start,
-                                     const POINT& lineFeed, const POINT& advance) {
-    const int call = Enter(Step::DrawRepeatRow);
-    PreviewRenderer::DrawRepeatRow(dc, text, extent, page, document, start, lineFeed, advance);
-    Leave(Step::DrawRepeatRow, call);
-}
-
-void FaultingRenderer::DrawRepeatRotated(HDC dc, const std::wstring& text, int angle,
-                                         const RECT& page, const SIZE& document) {
-    const int call = Enter(Step::DrawRepeatRotated);
-    PreviewRenderer::DrawRepeatRotated(dc, text, angle, page, document);
-    Leave(Step::DrawRepeatRotated, call);
-}
-
-double FaultingRenderer::DegreesToRadians(int degrees) {
-    const int call = Enter(Step::DegreesToRadians);
-    const double radians = PreviewRenderer::DegreesToRadians(degrees);
-    Leave(Step::DegreesToRadians, call);
-    return radians;
-}
-
-std::wstring FaultingRenderer::GetDisplayText() {
-    const int call = Enter(Step::GetDisplayText);
-    std::wstring text = PreviewRenderer::GetDisplayText();
-    Leave(Step::GetDisplayText, call);
-    return text;
-}
-
-void FaultingRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document,
-                                   COLORREF colour) {
-    const int call = Enter(Step::FillPattern);
-    PreviewRenderer::FillPattern(dc, page, document, colour);
-    Leave(Step::FillPattern, call);
-}
-
-bool FaultingRenderer::IsPatternEffect() {
-    const int call = Enter(Step::IsPatternEffect);
-    const bool effect = PreviewRenderer::IsPatternEffect();
-    Leave(Step::IsPatternEffect, call);
-    return effect;
-}
+#define HOSTILE_PLAIN_STEP(result, name, parameters, arguments)                                    \
+    result FaultingRenderer::name parameters {                                                     \
+        return Around(Step::name, [&] { return PreviewRenderer::name arguments; });                \
+    }
+#define HOSTILE_OWN_STEP(result, name, parameters, arguments)
+HOSTILE_RENDERER_STEPS(HOSTILE_PLAIN_STEP, HOSTILE_OWN_STEP)
+#undef HOSTILE_PLAIN_STEP
+#undef HOSTILE_OWN_STEP
 
 } // namespace hostile

@@ -103,11 +103,12 @@ bool HostCanStillDraw() {
         return false;
     const wchar_t text[] = L"host";
     const bool wrote = TextOutW(canvas.dc(), 0, 0, text, 4) != FALSE;
-    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-    HGDIOBJ previous = SelectObject(canvas.dc(), brush);
-    const bool drawn = PatBlt(canvas.dc(), 0, 0, 16, 16, PATCOPY) != FALSE;
-    SelectObject(canvas.dc(), previous);
-    DeleteObject(brush);
+    bool drawn = false;
+    {
+        const pvw::unique_hbrush brush(CreateSolidBrush(RGB(1, 2, 3)));
+        const pvw::select_scope withBrush(canvas.dc(), brush.get());
+        drawn = PatBlt(canvas.dc(), 0, 0, 16, 16, PATCOPY) != FALSE;
+    }
     GdiFlush();
     return wrote && drawn && canvas.Pixel(15, 15) == RGB(1, 2, 3);
 }

@@ -5,8 +5,8 @@
 namespace hostile {
 
 MonochromeCanvas::MonochromeCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr || width <= 0 || height <= 0)
+    dc_ = pvw::compatible_dc(nullptr);
+    if (!dc_ || width <= 0 || height <= 0)
         return;
     struct {
         BITMAPINFOHEADER header;
@@ -21,21 +21,12 @@ MonochromeCanvas::MonochromeCanvas(int width, int height) : width_(width), heigh
     info.colours[0] = RGBQUAD{1, 1, 1, 0};
     info.colours[1] = RGBQUAD{254, 254, 254, 0};
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                               &bits, nullptr, 0);
-    if (bitmap_ == nullptr)
+    bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
+                                   DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_)
         return;
     bits_ = static_cast<const std::uint8_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-MonochromeCanvas::~MonochromeCanvas() {
-    if (previous_ != nullptr)
-        SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    if (dc_ != nullptr)
-        DeleteDC(dc_);
+    selection_.select(dc_.get(), bitmap_.get());
 }
 
 bool MonochromeCanvas::IsBackground(int x, int y) const {
@@ -118,8 +109,8 @@ const std::vector<TargetFormat>& HostTargetFormats() {
 
 FormatCanvas::FormatCanvas(const TargetFormat& format, int width, int height)
     : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr || width <= 0 || height <= 0)
+    dc_ = pvw::compatible_dc(nullptr);
+    if (!dc_ || width <= 0 || height <= 0)
         return;
     switch (format.kind) {
     case TargetFormat::Kind::DibSection: {
@@ -139,38 +130,27 @@ FormatCanvas::FormatCanvas(const TargetFormat& format, int width, int height)
         for (std::size_t i = 0; i < format.colours.size() && i < 256; ++i)
             info.colours[i] = format.colours[i];
         void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                   &bits, nullptr, 0);
+        bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0));
         break;
     }
     case TargetFormat::Kind::ScreenCompatible: {
-        const HDC screen = GetDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
+        const pvw::unique_screen_dc screen = pvw::screen_dc();
+        bitmap_.reset(CreateCompatibleBitmap(screen.get(), width, height));
         break;
     }
     case TargetFormat::Kind::Monochrome:
-        bitmap_ = CreateBitmap(width, height, 1, 1, nullptr);
+        bitmap_.reset(CreateBitmap(width, height, 1, 1, nullptr));
         break;
     }
-    if (bitmap_ == nullptr)
+    if (!bitmap_)
         return;
-    const HGDIOBJ previous = SelectObject(dc_, bitmap_);
-    previous_ = previous == HGDI_ERROR ? nullptr : previous;
-}
-
-FormatCanvas::~FormatCanvas() {
-    if (previous_ != nullptr)
-        SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    if (dc_ != nullptr)
-        DeleteDC(dc_);
+    selection_.select(dc_.get(), bitmap_.get());
 }
 
 int FormatCanvas::bitsPerPixel() const {
     BITMAP description{};
-    return bitmap_ != nullptr && GetObjectW(bitmap_, sizeof description, &description) != 0
+    return bitmap_ && GetObjectW(bitmap_.get(), sizeof description, &description) != 0
                ? description.bmBitsPixel
                : 0;
 }
@@ -178,13 +158,13 @@ int FormatCanvas::bitsPerPixel() const {
 std::vector<std::uint8_t> FormatCanvas::Bytes() const {
     GdiFlush();
     BITMAP description{};
-    if (bitmap_ == nullptr || GetObjectW(bitmap_, sizeof description, &description) == 0)
+    if (!bitmap_ || GetObjectW(bitmap_.get(), sizeof description, &description) == 0)
         return {};
     // Rows as GetBitmapBits lays them out whatever the kind of bitmap: whole 16-bit words.
     const std::size_t stride =
         (static_cast<std::size_t>(description.bmWidth) * description.bmBitsPixel + 15) / 16 * 2;
     std::vector<std::uint8_t> bytes(stride * description.bmHeight);
-    GetBitmapBits(bitmap_, static_cast<LONG>(bytes.size()), bytes.data());
+    GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes.size()), bytes.data());
     return bytes;
 }
 

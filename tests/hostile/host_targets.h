@@ -1,5 +1,7 @@
 #pragma once
 // Device contexts a host may hand over besides a healthy 32-bpp canvas.
+#include "renderer/gdi_objects.h"
+
 #include <windows.h>
 
 #include <array>
@@ -11,17 +13,10 @@ namespace hostile {
 // A memory DC with nothing selected but its stock one-pixel bitmap.
 class BareMemoryDc {
 public:
-    BareMemoryDc() : dc_(CreateCompatibleDC(nullptr)) {}
-    ~BareMemoryDc() {
-        if (dc_ != nullptr)
-            DeleteDC(dc_);
-    }
-    BareMemoryDc(const BareMemoryDc&) = delete;
-    BareMemoryDc& operator=(const BareMemoryDc&) = delete;
-    HDC dc() const noexcept { return dc_; }
+    HDC dc() const noexcept { return dc_.get(); }
 
 private:
-    HDC dc_;
+    pvw::unique_hdc dc_ = pvw::compatible_dc(nullptr);
 };
 
 // A one-bit-per-pixel top-down DIB section in its own memory DC: cheap enough to be
@@ -30,20 +25,20 @@ private:
 class MonochromeCanvas {
 public:
     MonochromeCanvas(int width, int height);
-    ~MonochromeCanvas();
     MonochromeCanvas(const MonochromeCanvas&) = delete;
     MonochromeCanvas& operator=(const MonochromeCanvas&) = delete;
 
     bool ok() const noexcept { return bits_ != nullptr; }
-    HDC dc() const noexcept { return dc_; }
+    HDC dc() const noexcept { return dc_.get(); }
     // True where the background colour shows.
     bool IsBackground(int x, int y) const;
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    // Made in this order, released in the reverse one.
+    pvw::unique_hdc dc_;
+    pvw::unique_hbitmap bitmap_;
+    pvw::select_scope selection_;
     const std::uint8_t* bits_ = nullptr;
 };
 
@@ -66,12 +61,11 @@ const std::vector<TargetFormat>& HostTargetFormats();
 class FormatCanvas {
 public:
     FormatCanvas(const TargetFormat& format, int width, int height);
-    ~FormatCanvas();
     FormatCanvas(const FormatCanvas&) = delete;
     FormatCanvas& operator=(const FormatCanvas&) = delete;
 
-    bool ok() const noexcept { return previous_ != nullptr; }
-    HDC dc() const noexcept { return dc_; }
+    bool ok() const noexcept { return selection_.selected(); }
+    HDC dc() const noexcept { return dc_.get(); }
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
     int bitsPerPixel() const;
@@ -80,9 +74,10 @@ public:
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    // Made in this order, released in the reverse one.
+    pvw::unique_hdc dc_;
+    pvw::unique_hbitmap bitmap_;
+    pvw::select_scope selection_;
 };
 
 } // namespace hostile

@@ -1,7 +1,7 @@
 #include "hostile/hostile_settings.h"
 
 #include "hostile/host_targets.h"
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 
 #include <algorithm>
 #include <cwctype>

@@ -30,9 +30,9 @@ struct HostileCase {
 };
 
 struct CaseOptions {
-    // Cuts the texts of a case that asks for tiling to 300 code units. Thousands of glyphs
-    // that measure no width (combining marks, unpaired surrogates) make a paint take many
-    // seconds today (see slow_input_test.cpp).
+    // Cuts the texts of a case that asks for tiling to 300 code units, so that a run covers
+    // more cases in its time. Long texts are not slow any more: a run of the whole range has a
+    // test of its own, and slow_input_test.cpp keeps the inputs that once took seconds.
     bool limitTiledTexts = false;
 };
 

@@ -15,15 +15,11 @@ protected:
         LOGFONTW description{};
         description.lfHeight = -20;
         wcscpy(description.lfFaceName, L"Liberation Sans");
-        font = CreateFontIndirectW(&description);
-        previous = SelectObject(canvas.dc(), font);
+        font.reset(CreateFontIndirectW(&description));
+        selection.select(canvas.dc(), font.get());
         SetBkMode(canvas.dc(), TRANSPARENT);
         SetTextColor(canvas.dc(), RGB(0, 0, 0));
         canvas.Fill(RGB(255, 255, 255));
-    }
-    void TearDown() override {
-        SelectObject(canvas.dc(), previous);
-        DeleteObject(font);
     }
     // The box around every pixel that is not white.
     RECT Ink() const {
@@ -39,8 +35,9 @@ protected:
         return box;
     }
     pvwhost::DibCanvas canvas{200, 60};
-    HFONT font = nullptr;
-    HGDIOBJ previous = nullptr;
+    // Made in this order, released in the reverse one.
+    pvw::unique_hfont font;
+    pvw::select_scope selection;
 };
 
 TEST_F(GlyphRuns, NothingToDrawOrMeasure) {

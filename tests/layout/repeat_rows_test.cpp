@@ -207,18 +207,16 @@ TEST(DrawRepeatRotated, RestoresAndDeletesTheTurnedFontWhenAPassFails) {
     renderer.SetProperties({{L"size", L"24"}});
     LOGFONTW description{};
     description.lfHeight = -12;
-    const HFONT pattern = CreateFontIndirectW(&description);
-    const HGDIOBJ before = SelectObject(renderer.MemoryDc(), pattern);
+    const pvw::unique_hfont pattern(CreateFontIndirectW(&description));
+    const pvw::select_scope withPattern(renderer.MemoryDc(), pattern.get());
     EXPECT_THROW(renderer.DrawRepeatRotated(renderer.MemoryDc(), L"Text", 0, RECT{10, 10, 190, 270},
                                             SIZE{827, 1169}),
                  std::bad_alloc);
     EXPECT_EQ(renderer.passes, 2);
     ASSERT_NE(renderer.turnedFont, nullptr);
-    EXPECT_NE(renderer.turnedFont, static_cast<HGDIOBJ>(pattern));
-    EXPECT_EQ(GetCurrentObject(renderer.MemoryDc(), OBJ_FONT), static_cast<HGDIOBJ>(pattern));
+    EXPECT_NE(renderer.turnedFont, static_cast<HGDIOBJ>(pattern.get()));
+    EXPECT_EQ(GetCurrentObject(renderer.MemoryDc(), OBJ_FONT), static_cast<HGDIOBJ>(pattern.get()));
     EXPECT_EQ(GetObjectType(renderer.turnedFont), 0u);
-    SelectObject(renderer.MemoryDc(), before);
-    DeleteObject(pattern);
 }
 
 } // namespace

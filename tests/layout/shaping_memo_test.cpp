@@ -21,31 +21,30 @@ TEST(ShapingMemo, AFontOrTextChangedWithinAPassIsShapedAfresh) {
     pvwhost::DibCanvas canvas(40, 40);
     ShapingMemo memo;
     const ShapingMemo::Pass pass(memo);
-    const HFONT small = MakeFont(-12);
-    const HGDIOBJ previous = SelectObject(canvas.dc(), small);
-    const SIZE first = memo.Measure(canvas.dc(), L"CONFIDENTIAL");
-    EXPECT_EQ(first.cx, MeasureGlyphRun(canvas.dc(), L"CONFIDENTIAL").cx);
-    EXPECT_EQ(memo.Measure(canvas.dc(), L"CONFIDENTIAL").cx, first.cx);
-    EXPECT_EQ(memo.Measure(canvas.dc(), L"COPY").cx, MeasureGlyphRun(canvas.dc(), L"COPY").cx);
+    SIZE first{};
+    {
+        const pvw::unique_hfont small(MakeFont(-12));
+        const pvw::select_scope withSmall(canvas.dc(), small.get());
+        first = memo.Measure(canvas.dc(), L"CONFIDENTIAL");
+        EXPECT_EQ(first.cx, MeasureGlyphRun(canvas.dc(), L"CONFIDENTIAL").cx);
+        EXPECT_EQ(memo.Measure(canvas.dc(), L"CONFIDENTIAL").cx, first.cx);
+        EXPECT_EQ(memo.Measure(canvas.dc(), L"COPY").cx, MeasureGlyphRun(canvas.dc(), L"COPY").cx);
+    }
 
     // A font deleted and another made in its place may get the same handle.
-    SelectObject(canvas.dc(), previous);
-    DeleteObject(small);
-    const HFONT large = MakeFont(-40);
-    SelectObject(canvas.dc(), large);
+    const pvw::unique_hfont large(MakeFont(-40));
+    const pvw::select_scope withLarge(canvas.dc(), large.get());
     const SIZE second = memo.Measure(canvas.dc(), L"CONFIDENTIAL");
     EXPECT_EQ(second.cx, MeasureGlyphRun(canvas.dc(), L"CONFIDENTIAL").cx);
     EXPECT_GT(second.cx, first.cx * 2);
     EXPECT_EQ(memo.Run(canvas.dc(), L"CONFIDENTIAL").Measure(canvas.dc()).cx, second.cx);
-    SelectObject(canvas.dc(), previous);
-    DeleteObject(large);
 }
 
 TEST(ShapingMemo, NothingIsKeptOutsideAPass) {
     pvwhost::DibCanvas canvas(40, 40);
     ShapingMemo memo;
-    const HFONT font = MakeFont(-12);
-    const HGDIOBJ previous = SelectObject(canvas.dc(), font);
+    const pvw::unique_hfont font(MakeFont(-12));
+    const pvw::select_scope withFont(canvas.dc(), font.get());
     const std::wstring text = L"kept for the pass";
     SIZE during{};
     {
@@ -62,8 +61,6 @@ TEST(ShapingMemo, NothingIsKeptOutsideAPass) {
         const ShapingMemo::Pass next(memo);
         EXPECT_EQ(memo.Measure(canvas.dc(), text).cx, fresh.cx);
     }
-    SelectObject(canvas.dc(), previous);
-    DeleteObject(font);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "machines/render_runs.h"
 
+#include "renderer/gdi_objects.h"
+#include "support/child_process.h"
+
 #include <windows.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,90 +19,54 @@ namespace {
 
 constexpr DWORD kRunTimeoutMs = 120000;
 
-// Quoting that CommandLineToArgvW undoes: backslashes before a quote are doubled.
-std::wstring Quote(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
-
 // A started process; the owner closes its handles.
 class Process {
 public:
     Process() = default;
-    ~Process() {
-        if (info_.hThread != nullptr)
-            CloseHandle(info_.hThread);
-        if (info_.hProcess != nullptr)
-            CloseHandle(info_.hProcess);
-    }
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
     bool Start(const RenderRun& run, const std::wstring& directory, HANDLE nul) {
-        std::wstring command = Quote(run.tool);
+        std::wstring command = QuoteArgument(run.tool);
         for (const std::wstring& argument : run.arguments)
-            command += L" " + Quote(argument);
+            command += L" " + QuoteArgument(argument);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
-        return CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                              directory.c_str(), &startup, &info_) != 0;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           directory.c_str(), &startup, &info) == 0)
+            return false;
+        thread_.reset(info.hThread);
+        process_.reset(info.hProcess);
+        return true;
     }
-    HANDLE handle() const { return info_.hProcess; }
+    HANDLE handle() const { return process_.get(); }
     // The exit code; a run still going is ended first.
     unsigned long Finish() {
-        if (WaitForSingleObject(info_.hProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(info_.hProcess, 0xDEAD);
-            WaitForSingleObject(info_.hProcess, INFINITE);
+        if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
+            TerminateProcess(process_.get(), 0xDEAD);
+            WaitForSingleObject(process_.get(), INFINITE);
         }
         DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
+        GetExitCodeProcess(process_.get(), &code);
         return code;
     }
 
 private:
-    PROCESS_INFORMATION info_{};
+    // Made in this order, closed in the reverse one.
+    pvw::unique_kernel_handle thread_;
+    pvw::unique_kernel_handle process_;
 };
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const {
-        if (handle != INVALID_HANDLE_VALUE)
-            CloseHandle(handle);
-    }
-};
-
-std::string ReadBytes(const std::wstring& path) {
-    std::string bytes;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr)
-        return bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
 
 } // namespace
 
 void RunAll(std::vector<RenderRun>& runs, const std::wstring& directory, int parallel) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::unique_ptr<void, HandleCloser> nul(
-        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const pvw::unique_kernel_handle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     struct Running {
         std::unique_ptr<Process> process;
         RenderRun* run;
@@ -135,7 +102,7 @@ void RunAll(std::vector<RenderRun>& runs, const std::wstring& directory, int par
 
 Picture ReadPng(const std::wstring& path) {
     Picture picture;
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadWholeFile(path);
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> data(
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),

@@ -1,4 +1,4 @@
-#include "plugin/numeric_text.h"
+#include "plugin/settings/numeric_text.h"
 
 #include "support/locale_expectation.h"
 

@@ -1,4 +1,4 @@
-#include "plugin/property_map.h"
+#include "plugin/settings/property_map.h"
 
 #include "pvw.h"
 

@@ -4,6 +4,7 @@
 #include "preview_paint.h"
 #include "render/tool_process.h"
 #include "settings_merge.h"
+#include "support/child_process.h"
 
 #include "pvw_host.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-using rendertest::ReadFile;
 using rendertest::RunTool;
 using rendertest::ScratchDirectory;
 
@@ -89,7 +89,7 @@ TEST(RenderTool, WritesTheDefaultPictureAsAHostPaintsIt) {
     EXPECT_TRUE(run.err.empty()) << run.err;
     EXPECT_EQ(directory.Files(), std::vector<std::wstring>{L"out.png"});
 
-    const Picture picture = DecodePng(ReadFile(directory.File(L"out.png")));
+    const Picture picture = DecodePng(ReadWholeFile(directory.File(L"out.png")));
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 150);
     EXPECT_TRUE(picture.pixels == PaintInProcess(pvwrender::DefaultSettings(), 200, 150));
@@ -101,7 +101,7 @@ TEST(RenderTool, SettingsGivenChangeTheDefaultPictureOnlyWhereTheySay) {
     const auto run = RunTool({L"color=cyan", L"cc_copyguard_text=DRAFT", L"--size", L"160x220"},
                              directory.path());
     ASSERT_EQ(run.exit_code, 0u) << run.err;
-    const auto pixels = DecodePng(ReadFile(directory.File(L"preview.png"))).pixels;
+    const auto pixels = DecodePng(ReadWholeFile(directory.File(L"preview.png"))).pixels;
     EXPECT_TRUE(pixels == PaintInProcess(pvwrender::ApplyOver(pvwrender::DefaultSettings(), given),
                                          160, 220));
     EXPECT_TRUE(pixels != PaintInProcess(pvwrender::DefaultSettings(), 160, 220));
@@ -117,7 +117,7 @@ TEST(RenderTool, PaintsWithThePlugInItIsGivenFromTheCurrentDirectory) {
         RunTool({L"--plugin", L"other\\pvw.dll", L"--size", L"120x90", L"--out", L"other\\out.png"},
                 directory.path());
     EXPECT_EQ(run.exit_code, 0u) << run.err;
-    EXPECT_TRUE(DecodePng(ReadFile(directory.File(L"other\\out.png"))).pixels ==
+    EXPECT_TRUE(DecodePng(ReadWholeFile(directory.File(L"other\\out.png"))).pixels ==
                 PaintInProcess(pvwrender::DefaultSettings(), 120, 90));
     DeleteFileW(directory.File(L"other\\out.png").c_str());
     DeleteFileW(copy.c_str());
@@ -139,7 +139,7 @@ TEST(RenderTool, DefaultOutputIsPreviewPngInTheCurrentDirectory) {
     ScratchDirectory directory;
     const auto run = RunTool({}, directory.path());
     ASSERT_EQ(run.exit_code, 0u) << run.err;
-    const Picture picture = DecodePng(ReadFile(directory.File(L"preview.png")));
+    const Picture picture = DecodePng(ReadWholeFile(directory.File(L"preview.png")));
     EXPECT_EQ(picture.width, 320);
     EXPECT_EQ(picture.height, 440);
 }
@@ -164,10 +164,10 @@ TEST(RenderTool, JapaneseArgumentsArriveIntact) {
                   .exit_code,
               0u);
     // Compared as pictures: a failure should not print PNG bytes.
-    const auto argument = DecodePng(ReadFile(directory.File(L"argument.png"))).pixels;
+    const auto argument = DecodePng(ReadWholeFile(directory.File(L"argument.png"))).pixels;
     ASSERT_FALSE(argument.empty());
-    EXPECT_TRUE(argument == DecodePng(ReadFile(directory.File(L"file.png"))).pixels);
-    EXPECT_TRUE(argument != DecodePng(ReadFile(directory.File(L"question.png"))).pixels);
+    EXPECT_TRUE(argument == DecodePng(ReadWholeFile(directory.File(L"file.png"))).pixels);
+    EXPECT_TRUE(argument != DecodePng(ReadWholeFile(directory.File(L"question.png"))).pixels);
 }
 
 TEST(RenderTool, SheetAloneWritesOnlyTheSheet) {
@@ -175,7 +175,7 @@ TEST(RenderTool, SheetAloneWritesOnlyTheSheet) {
     const auto run = RunTool({L"--sheet", L"sheet.png"}, directory.path());
     ASSERT_EQ(run.exit_code, 0u) << run.err;
     EXPECT_EQ(directory.Files(), std::vector<std::wstring>{L"sheet.png"});
-    const Picture sheet = DecodePng(ReadFile(directory.File(L"sheet.png")));
+    const Picture sheet = DecodePng(ReadWholeFile(directory.File(L"sheet.png")));
     const SIZE size = pvwrender::ContactSheetSize();
     EXPECT_EQ(sheet.width, size.cx);
     EXPECT_EQ(sheet.height, size.cy);

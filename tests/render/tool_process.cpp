@@ -1,6 +1,8 @@
 #include "tool_process.h"
 
 #include "pvw_host.h"
+#include "renderer/gdi_objects.h"
+#include "support/child_process.h"
 
 #include <windows.h>
 
@@ -10,38 +12,6 @@
 namespace rendertest {
 
 namespace {
-
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    ~Handle() {
-        if (handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr)
-            CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-// Quoting that CommandLineToArgvW undoes: backslashes before a quote are doubled.
-std::wstring Quote(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(backslashes * 2, L'\\');
-    return quoted + L"\"";
-}
 
 HANDLE InheritableFile(const std::wstring& path, DWORD access, DWORD creation) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -95,32 +65,21 @@ void ScratchDirectory::Write(const std::wstring& name, const std::string& bytes)
     std::fclose(file);
 }
 
-std::string ReadFile(const std::wstring& path) {
-    std::string bytes;
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr)
-        return bytes;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
 ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& directory) {
     ToolRun run;
     // Output goes to files beside the test's scratch directory, not into it.
     const std::wstring out_path = directory + L".stdout";
     const std::wstring err_path = directory + L".stderr";
     {
-        const Handle out(InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const Handle err(InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const Handle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+        const pvw::unique_kernel_handle out(
+            InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_kernel_handle err(
+            InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_kernel_handle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
 
-        std::wstring command = Quote(ToolPath());
+        std::wstring command = QuoteArgument(ToolPath());
         for (const std::wstring& argument : arguments)
-            command += L" " + Quote(argument);
+            command += L" " + QuoteArgument(argument);
 
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -131,6 +90,8 @@ ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& 
         PROCESS_INFORMATION process{};
         run.started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                      directory.c_str(), &startup, &process) != 0;
+        const pvw::unique_kernel_handle thread(run.started ? process.hThread : nullptr);
+        const pvw::unique_kernel_handle child(run.started ? process.hProcess : nullptr);
         if (run.started) {
             // A hung tool fails the test instead of holding it.
             if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
@@ -138,12 +99,10 @@ ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& 
                 WaitForSingleObject(process.hProcess, INFINITE);
             }
             GetExitCodeProcess(process.hProcess, &run.exit_code);
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
         }
     }
-    run.out = ReadFile(out_path);
-    run.err = ReadFile(err_path);
+    run.out = ReadWholeFile(out_path);
+    run.err = ReadWholeFile(err_path);
     DeleteFileW(out_path.c_str());
     DeleteFileW(err_path.c_str());
     return run;

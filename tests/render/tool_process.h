@@ -33,6 +33,4 @@ private:
 // Starts the tool with the arguments (each quoted for CommandLineToArgvW) in the directory.
 ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& directory);
 
-std::string ReadFile(const std::wstring& path);
-
 } // namespace rendertest

@@ -96,7 +96,7 @@ Floor::Floor(const BenchCase& c, FloorKind kind, HDC target)
     : case_(c), kind_(kind), face_(DefaultFace()),
       memory_(kind == FloorKind::Required ? CreateCompatibleDC(target) : nullptr) {
     if (kind == FloorKind::Direct) {
-        const pvw::unique_screen_dc screen;
+        const pvw::unique_screen_dc screen = pvw::screen_dc();
         faces_ = ListTrueTypeFaces(screen.get());
         screenCharset_ = static_cast<BYTE>(GetTextCharset(screen.get()));
     }
@@ -105,7 +105,7 @@ Floor::Floor(const BenchCase& c, FloorKind kind, HDC target)
 BYTE Floor::Charset() {
     if (kind_ == FloorKind::Direct)
         return ChooseCharset(faces_, screenCharset_, face_);
-    const pvw::unique_screen_dc screen;
+    const pvw::unique_screen_dc screen = pvw::screen_dc();
     return ChooseCharset(ListTrueTypeFaces(screen.get()),
                          static_cast<BYTE>(GetTextCharset(screen.get())), face_);
 }

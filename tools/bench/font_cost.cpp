@@ -21,7 +21,7 @@ int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD fontTyp
 // One font choice as a host could make it: list the fonts, pick the face and charset,
 // create the font and drop it again.
 bool HostFontChoice() {
-    const pvw::unique_screen_dc screen;
+    const pvw::unique_screen_dc screen = pvw::screen_dc();
     if (screen.get() == nullptr)
         return false;
     const BYTE screenCharset = static_cast<BYTE>(GetTextCharset(screen.get()));
@@ -71,7 +71,7 @@ std::wstring DefaultFace() {
 FontCostFigures MeasureFontCost(double budgetMs) {
     FontCostFigures figures;
     {
-        const pvw::unique_screen_dc screen;
+        const pvw::unique_screen_dc screen = pvw::screen_dc();
         figures.catalogueRows = ListTrueTypeFaces(screen.get()).size();
     }
     const Timing host = Measure(HostFontChoice, budgetMs);

@@ -67,35 +67,23 @@ int BitsOf(TargetFormat format) {
 
 TargetCanvas::TargetCanvas(TargetFormat format, int width, int height)
     : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr)
+    dc_ = pvw::compatible_dc(nullptr);
+    if (!dc_)
         return;
     if (format == TargetFormat::DeviceDependent) {
-        const HDC screen = GetDC(nullptr);
-        bitmap_ = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
+        const pvw::unique_screen_dc screen = pvw::screen_dc();
+        bitmap_.reset(CreateCompatibleBitmap(screen.get(), width, height));
     } else {
-        bitmap_ = MakeDib(dc_, BitsOf(format), width, height);
+        bitmap_.reset(MakeDib(dc_.get(), BitsOf(format), width, height));
     }
-    if (bitmap_ == nullptr)
+    if (!bitmap_)
         return;
-    previous_ = SelectObject(dc_, bitmap_);
-    if (previous_ == HGDI_ERROR)
-        previous_ = nullptr;
-}
-
-TargetCanvas::~TargetCanvas() {
-    if (previous_ != nullptr)
-        SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    if (dc_ != nullptr)
-        DeleteDC(dc_);
+    selection_.select(dc_.get(), bitmap_.get());
 }
 
 std::vector<std::uint32_t> TargetCanvas::Snapshot() const {
     pvwhost::DibCanvas copy(width_, height_);
-    if (!ok() || !copy.ok() || !BitBlt(copy.dc(), 0, 0, width_, height_, dc_, 0, 0, SRCCOPY))
+    if (!ok() || !copy.ok() || !BitBlt(copy.dc(), 0, 0, width_, height_, dc_.get(), 0, 0, SRCCOPY))
         return {};
     return copy.Snapshot();
 }

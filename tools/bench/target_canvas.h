@@ -2,6 +2,7 @@
 // The host's side of a paint: a memory DC with a bitmap of one of the formats a host may
 // select, and its pixels read back as 0x00RRGGBB for comparison.
 #include "bench_cases.h"
+#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
@@ -13,12 +14,11 @@ namespace pvwbench {
 class TargetCanvas {
 public:
     TargetCanvas(TargetFormat format, int width, int height);
-    ~TargetCanvas();
     TargetCanvas(const TargetCanvas&) = delete;
     TargetCanvas& operator=(const TargetCanvas&) = delete;
 
-    bool ok() const noexcept { return previous_ != nullptr; }
-    HDC dc() const noexcept { return dc_; }
+    bool ok() const noexcept { return selection_.selected(); }
+    HDC dc() const noexcept { return dc_.get(); }
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
 
@@ -27,9 +27,10 @@ public:
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    // Made in this order, released in the reverse one.
+    pvw::unique_hdc dc_;
+    pvw::unique_hbitmap bitmap_;
+    pvw::select_scope selection_;
 };
 
 } // namespace pvwbench

@@ -1,6 +1,6 @@
 #include "font_faces.h"
 
-#include "win_handles.h"
+#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
@@ -19,8 +19,8 @@ int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, L
 } // namespace
 
 std::vector<std::wstring> InstalledTrueTypeFaces() {
-    WindowDc screen(nullptr);
-    if (screen.get() == nullptr)
+    const pvw::unique_screen_dc screen = pvw::screen_dc();
+    if (!screen)
         return {};
     LOGFONTW query{};
     query.lfCharSet = DEFAULT_CHARSET;

@@ -1,5 +1,6 @@
 #include "preview_control.h"
 
+#include "renderer/gdi_objects.h"
 #include "resource.h"
 #include "win_handles.h"
 
@@ -27,7 +28,7 @@ PreviewSource* SourceOf(HWND control) {
 void DrawNotice(HWND control, HDC dc, RECT area) {
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
     const auto font = reinterpret_cast<HFONT>(SendMessageW(GetParent(control), WM_GETFONT, 0, 0));
-    SelectScope withFont(dc, font);
+    const pvw::select_scope withFont(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     DrawTextW(dc, L"No preview: pvw.dll is missing or painted nothing.", -1, &area,
@@ -41,13 +42,14 @@ void PaintPreview(HWND control) {
     if (window.get() == nullptr || client.right <= 0 || client.bottom <= 0)
         return;
     // The host's side of the contract: a memory DC with a bitmap of the preview's size.
-    MemoryDc memory(window.get());
-    Bitmap bitmap(CreateCompatibleBitmap(window.get(), client.right, client.bottom));
-    if (memory.get() == nullptr || bitmap.get() == nullptr) {
+    const pvw::unique_hdc memory = pvw::compatible_dc(window.get());
+    const pvw::unique_hbitmap bitmap(
+        CreateCompatibleBitmap(window.get(), client.right, client.bottom));
+    if (!memory || !bitmap) {
         DrawNotice(control, window.get(), client);
         return;
     }
-    SelectScope selected(memory.get(), bitmap.get());
+    const pvw::select_scope selected(memory.get(), bitmap.get());
     PreviewSource* source = SourceOf(control);
     if (source == nullptr || !source->Paint(memory.get()))
         DrawNotice(control, memory.get(), client);

@@ -1,7 +1,6 @@
 #pragma once
-// The few window-manager and GDI resources the demo holds, each released on every way out.
-#include "gdi_resources.h"
-
+// The window manager's resources the demo holds, each released on every way out; its GDI
+// objects have the owners of renderer/gdi_objects.h.
 #include <windows.h>
 
 namespace pvwdemo {
@@ -42,10 +41,5 @@ private:
     PAINTSTRUCT paint_{};
     HDC dc_ = nullptr;
 };
-
-using pvwhost::GdiObject;
-using pvwhost::MemoryDc;
-using pvwhost::SelectScope;
-using Bitmap = GdiObject<HBITMAP>;
 
 } // namespace pvwdemo

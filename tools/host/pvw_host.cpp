@@ -59,8 +59,8 @@ void PropertyList::Link() {
 }
 
 DibCanvas::DibCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    if (dc_ == nullptr || width <= 0 || height <= 0)
+    dc_ = pvw::compatible_dc(nullptr);
+    if (!dc_ || width <= 0 || height <= 0)
         return;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -70,20 +70,11 @@ DibCanvas::DibCanvas(int width, int height) : width_(width), height_(height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap_ == nullptr)
+    bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap_)
         return;
     bits_ = static_cast<std::uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-}
-
-DibCanvas::~DibCanvas() {
-    if (previous_ != nullptr)
-        SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    if (dc_ != nullptr)
-        DeleteDC(dc_);
+    selection_.select(dc_.get(), bitmap_.get());
 }
 
 COLORREF DibCanvas::Pixel(int x, int y) const {

@@ -2,6 +2,7 @@
 // What a host needs to drive pvw.dll: load it, hand it settings, give it a bitmap to paint.
 // Used by the tools and by the tests that go through the real plug-in.
 #include "pvw.h"
+#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
@@ -84,12 +85,11 @@ private:
 class DibCanvas {
 public:
     DibCanvas(int width, int height);
-    ~DibCanvas();
     DibCanvas(const DibCanvas&) = delete;
     DibCanvas& operator=(const DibCanvas&) = delete;
 
-    bool ok() const noexcept { return dc_ != nullptr && bitmap_ != nullptr; }
-    HDC dc() const noexcept { return dc_; }
+    bool ok() const noexcept { return dc_ && bitmap_; }
+    HDC dc() const noexcept { return dc_.get(); }
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
 
@@ -102,9 +102,10 @@ public:
 
 private:
     int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    // Made in this order, released in the reverse one.
+    pvw::unique_hdc dc_;
+    pvw::unique_hbitmap bitmap_;
+    pvw::select_scope selection_;
     std::uint32_t* bits_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "growth_plot.h"
 
-#include "gdi_resources.h"
+#include "renderer/gdi_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,6 @@
 namespace pvwplot {
 
 namespace {
-
-using pvwhost::GdiObject;
-using pvwhost::SelectScope;
 
 constexpr COLORREF kInk = RGB(40, 40, 40);
 constexpr COLORREF kGrid = RGB(225, 225, 225);
@@ -71,16 +68,16 @@ public:
         SetTextColor(dc_, kInk);
     }
     void Fill(const RECT& r, COLORREF colour) {
-        const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+        const pvw::unique_hbrush brush(CreateSolidBrush(colour));
         FillRect(dc_, &r, brush.get());
     }
     void Line(int x0, int y0, int x1, int y1, COLORREF colour, int width = 1, bool dashed = false) {
         LOGBRUSH brush{BS_SOLID, colour, 0};
         const DWORD style =
             PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND | (dashed ? PS_DASH : PS_SOLID);
-        const GdiObject<HPEN> pen(
+        const pvw::unique_hpen pen(
             ExtCreatePen(style, static_cast<DWORD>(width), &brush, 0, nullptr));
-        const SelectScope selection(dc_, pen.get());
+        const pvw::select_scope selection(dc_, pen.get());
         MoveToEx(dc_, x0, y0, nullptr);
         LineTo(dc_, x1, y1);
     }
@@ -90,15 +87,15 @@ public:
         LOGBRUSH brush{BS_SOLID, colour, 0};
         const DWORD style =
             PS_GEOMETRIC | PS_ENDCAP_ROUND | PS_JOIN_ROUND | (dashed ? PS_DASH : PS_SOLID);
-        const GdiObject<HPEN> pen(ExtCreatePen(style, 2, &brush, 0, nullptr));
-        const SelectScope selection(dc_, pen.get());
+        const pvw::unique_hpen pen(ExtCreatePen(style, 2, &brush, 0, nullptr));
+        const pvw::select_scope selection(dc_, pen.get());
         ::Polyline(dc_, points.data(), static_cast<int>(points.size()));
     }
     void Marker(POINT at, COLORREF colour, bool hollow) {
-        const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, colour));
-        const GdiObject<HBRUSH> brush(CreateSolidBrush(hollow ? RGB(255, 255, 255) : colour));
-        const SelectScope penSelection(dc_, pen.get());
-        const SelectScope brushSelection(dc_, brush.get());
+        const pvw::unique_hpen pen(CreatePen(PS_SOLID, 2, colour));
+        const pvw::unique_hbrush brush(CreateSolidBrush(hollow ? RGB(255, 255, 255) : colour));
+        const pvw::select_scope penSelection(dc_, pen.get());
+        const pvw::select_scope brushSelection(dc_, brush.get());
         if (hollow)
             Rectangle(dc_, at.x - 4, at.y - 4, at.x + 5, at.y + 5);
         else
@@ -107,10 +104,10 @@ public:
     // Text with its reference point placed by `align` (TA_ flags).
     void Text(int x, int y, const std::wstring& text, int height, UINT align, bool bold = false,
               int escapement = 0) {
-        const GdiObject<HFONT> font(
+        const pvw::unique_hfont font(
             CreateFontW(-height, 0, escapement, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0,
                         DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial"));
-        const SelectScope selection(dc_, font.get());
+        const pvw::select_scope selection(dc_, font.get());
         SetTextAlign(dc_, align);
         TextOutW(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
     }

@@ -1,7 +1,7 @@
 #include "contact_sheet.h"
 
-#include "host_gdi.h"
 #include "preview_paint.h"
+#include "renderer/gdi_objects.h"
 
 #include <algorithm>
 
@@ -68,16 +68,16 @@ std::unique_ptr<pvwhost::DibCanvas> RenderContactSheet(const pvwhost::PluginLibr
     sheet->Fill(kSheetBackground);
 
     const HDC dc = sheet->dc();
-    const FontHandle title_font(CreateLabelFont(15, FW_BOLD));
-    const FontHandle label_font(CreateLabelFont(12, FW_NORMAL));
-    const BrushHandle frame(CreateSolidBrush(kCellFrame));
+    const pvw::unique_hfont title_font(CreateLabelFont(15, FW_BOLD));
+    const pvw::unique_hfont label_font(CreateLabelFont(12, FW_NORMAL));
+    const pvw::unique_hbrush frame(CreateSolidBrush(kCellFrame));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kLabelColour);
 
     int y = kMargin;
     for (const SheetSection& section : sections) {
         {
-            const SelectScope font(dc, title_font.get());
+            const pvw::select_scope font(dc, title_font.get());
             DrawLabel(dc, section.title, RECT{kMargin, y, size.cx - kMargin, y + kTitleHeight},
                       DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
         }
@@ -97,7 +97,7 @@ std::unique_ptr<pvwhost::DibCanvas> RenderContactSheet(const pvwhost::PluginLibr
             BitBlt(dc, x, top, kSheetCellWidth, kSheetCellHeight, cell.dc(), 0, 0, SRCCOPY);
             FrameCell(dc, x, top, frame.get());
 
-            const SelectScope font(dc, label_font.get());
+            const pvw::select_scope font(dc, label_font.get());
             DrawLabel(dc, entry.label,
                       RECT{x, top + kSheetCellHeight + 3, x + kSheetCellWidth,
                            top + kSheetCellHeight + kLabelHeight},

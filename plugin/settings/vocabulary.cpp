@@ -1,4 +1,4 @@
-#include "plugin/vocabulary.h"
+#include "plugin/settings/vocabulary.h"
 
 namespace pvw::vocab {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every setting key, value word, sample text and default face the preview knows.
-#include "plugin/property_map.h"
+#include "plugin/settings/property_map.h"
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 #pragma once
-#include "plugin/property_map.h"
+#include "plugin/settings/property_map.h"
 
 #include <windows.h>
 
