@@ -2,6 +2,7 @@
 // table of settings and the contact sheet, and the pictures are compared pixel for pixel.
 #include "machines/picture_cases.h"
 #include "machines/render_runs.h"
+#include "support/test_pictures.h"
 
 #include "pvw_host.h"
 
@@ -38,11 +39,11 @@ std::wstring X64Tool() {
            pvwhost::FromUtf8(relative != nullptr ? relative : "../x64/bin") + L"/pvw-render.exe";
 }
 
-// The folder the pictures go to, in the test's working directory. Pictures that differ stay
-// there to be looked at; the others are removed.
+// The folder the pictures go to, in the build tree (test-pictures/machine-pictures). Pictures
+// that differ stay there to be looked at; the others are removed.
 class PictureFolder {
 public:
-    PictureFolder() : path_(L"machine-pictures") {
+    PictureFolder() : path_(TestPicturePath(L"machine-pictures")) {
         Clear();
         CreateDirectoryW(path_.c_str(), nullptr);
     }
@@ -149,8 +150,10 @@ TEST(MachinePictures, TheTableOfSettingsAndTheContactSheetPaintAlike) {
     std::string report;
     for (const std::string& line : differing)
         report += "\n  " + line;
-    EXPECT_TRUE(differing.empty()) << differing.size() << " of " << cases.size() + 1
-                                   << " pictures differ (kept in machine-pictures/):" << report;
+    EXPECT_TRUE(differing.empty())
+        << differing.size() << " of " << cases.size() + 1
+        << " pictures differ (kept in test-pictures/machine-pictures/ in the build tree):"
+        << report;
     if (!differing.empty())
         folder.Keep();
     // Not the same few pictures compared over and over: the settings reached the plug-in.
