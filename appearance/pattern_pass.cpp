@@ -27,10 +27,11 @@ void PreviewRenderer::DrawPattern(HDC dc, const RECT& page, const SIZE& document
         return;
 
     const HDC memoryDc = MemoryDc();
-    clip_scope clipping(memoryDc);
     select_scope fontSelection(memoryDc, patternFont.get());
     SetBkMode(memoryDc, TRANSPARENT);
-    clipping.clip_to(region.get());
+    SelectClipRgn(memoryDc, region.get());
+    // No clipping is left behind, whichever way the pass ends.
+    const scope_exit unclip([memoryDc] { SelectClipRgn(memoryDc, nullptr); });
 
     const COLORREF colour = GetTextColor();
     if (IsPatternEffect())

@@ -35,13 +35,7 @@ CompatibleScratch::CompatibleScratch(HDC like, int width, int height)
     const std::ptrdiff_t stride = WordAlignedStride(width, description.bmBitsPixel);
     bytes_.assign(static_cast<std::size_t>(stride) * height, 0);
     plane_ = PixelPlane(bytes_.data(), stride, description.bmBitsPixel, width, height);
-    const HGDIOBJ previous = SelectObject(dc_.get(), bitmap_.get());
-    previous_ = previous == HGDI_ERROR ? nullptr : previous;
-}
-
-CompatibleScratch::~CompatibleScratch() {
-    if (previous_ != nullptr)
-        SelectObject(dc_.get(), previous_);
+    selection_.select(dc_.get(), bitmap_.get());
 }
 
 void CompatibleScratch::Fill(std::uint32_t value) {
@@ -66,11 +60,6 @@ TargetPixels::TargetPixels(HDC dc, HBITMAP bitmap) : dc_(dc), bitmap_(bitmap) {
         return;
     if (MakeCopy(dc, bitmap, description))
         Reload();
-}
-
-TargetPixels::~TargetPixels() {
-    if (copyPrevious_ != nullptr)
-        SelectObject(copyDc_->get(), copyPrevious_);
 }
 
 bool TargetPixels::BindSection(HBITMAP bitmap) {
@@ -115,10 +104,9 @@ bool TargetPixels::MakeCopy(HDC dc, HBITMAP bitmap, const BITMAP& description) {
                                  DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!copy_ || bits == nullptr)
         return false;
-    const HGDIOBJ previous = SelectObject(copyDc_->get(), copy_.get());
-    if (previous == nullptr || previous == HGDI_ERROR)
+    copySelection_.select(copyDc_->get(), copy_.get());
+    if (!copySelection_.selected())
         return false;
-    copyPrevious_ = previous;
     DIBSECTION section{};
     GetObjectW(copy_.get(), sizeof section, &section);
     copyBits_ = static_cast<std::uint8_t*>(bits);

@@ -17,11 +17,10 @@ namespace pvw {
 class CompatibleScratch {
 public:
     CompatibleScratch(HDC like, int width, int height);
-    ~CompatibleScratch();
     CompatibleScratch(const CompatibleScratch&) = delete;
     CompatibleScratch& operator=(const CompatibleScratch&) = delete;
 
-    bool ok() const noexcept { return previous_ != nullptr && plane_.ok(); }
+    bool ok() const noexcept { return selection_.selected() && plane_.ok(); }
     HDC dc() const noexcept { return dc_.get(); }
     const PixelPlane& plane() const noexcept { return plane_; }
     std::uint32_t AllOnes() const noexcept { return plane_.AllOnes(); }
@@ -31,9 +30,10 @@ public:
     void Capture();
 
 private:
+    // Declared in the order they are made; the bitmap is deselected before it goes.
     unique_hdc dc_;
     unique_hbitmap bitmap_;
-    HGDIOBJ previous_ = nullptr;
+    select_scope selection_;
     std::vector<std::uint8_t> bytes_;
     PixelPlane plane_;
 };
@@ -44,7 +44,6 @@ private:
 class TargetPixels {
 public:
     TargetPixels(HDC dc, HBITMAP bitmap);
-    ~TargetPixels();
     TargetPixels(const TargetPixels&) = delete;
     TargetPixels& operator=(const TargetPixels&) = delete;
 
@@ -68,7 +67,7 @@ private:
     bool inPlace_ = false;
     std::optional<unique_hdc> copyDc_;
     unique_hbitmap copy_;
-    HGDIOBJ copyPrevious_ = nullptr;
+    select_scope copySelection_;
     std::uint8_t* copyBits_ = nullptr;
     std::ptrdiff_t copyStride_ = 0;
     std::vector<std::uint8_t> transfer_;

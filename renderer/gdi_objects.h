@@ -119,26 +119,4 @@ private:
     bool armed_ = true;
 };
 
-// Clips to a region and removes clipping altogether when the scope ends.
-class clip_scope {
-public:
-    explicit clip_scope(HDC dc) noexcept : dc_(dc) {}
-    ~clip_scope() {
-        if (active_)
-            SelectClipRgn(dc_, nullptr);
-    }
-    clip_scope(const clip_scope&) = delete;
-    clip_scope& operator=(const clip_scope&) = delete;
-    void clip_to(HRGN region) noexcept {
-        SelectClipRgn(dc_, region);
-        active_ = true;
-    }
-    // Clipping set on the context by other means, to be removed as well.
-    void keep() noexcept { active_ = true; }
-
-private:
-    HDC dc_;
-    bool active_ = false;
-};
-
 } // namespace pvw

@@ -125,9 +125,8 @@ void PreviewRenderer::DrawPreview(HDC dc) {
     // Each pixel is written once: the shadow only where the page does not cover it, the
     // background only where neither does. The three are then disjoint, so the order is free.
     if (PageCoversItsRectangle(page)) {
-        clip_scope uncovered(dc);
         ExcludeClipRect(dc, page.left, page.top, page.right, page.bottom);
-        uncovered.keep();
+        const scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
         DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
         ExcludeClipRect(dc, shadow.left, shadow.top, shadow.right, shadow.bottom);
         DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);

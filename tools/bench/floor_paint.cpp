@@ -150,8 +150,8 @@ bool Floor::DrawPattern(HDC dc, const RECT& page, const SIZE& document) {
     if (!font || !region)
         return false;
 
-    pvw::clip_scope clipping(dc);
-    clipping.clip_to(region.get());
+    SelectClipRgn(dc, region.get());
+    const pvw::scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
     if (case_.patternEffect) {
         const pvw::unique_hbrush checker = CheckerBrush(kText);
         if (!checker)
