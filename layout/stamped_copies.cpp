@@ -246,8 +246,8 @@ private:
     // non-negative device coordinates; the system rounds others differently.
     bool NeedsSystem(int x, int y) const {
         const long long slack = 2;
-        return x + cell_.left - slack < 0 || y + cell_.top - slack < 0 ||
-               x < stamp_.least().x || y < stamp_.least().y;
+        return x + cell_.left - slack < 0 || y + cell_.top - slack < 0 || x < stamp_.least().x ||
+               y < stamp_.least().y;
     }
 
     HDC dc_;

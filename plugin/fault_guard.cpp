@@ -359,6 +359,17 @@ void LeaveBoundary(CallScope* scope, Boundary& boundary) noexcept {
     scope->innermost = boundary.outer;
 }
 
+// The failure that ended a call at this boundary, as the exception its code stands for.
+[[noreturn]] void ThrowFaultOf(CallScope* scope, const Boundary& boundary) {
+    scope->translating = false;
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = boundary.code;
+    record.ExceptionAddress = boundary.address;
+    EXCEPTION_POINTERS pointers{&record, nullptr};
+    TranslateStructuredException(record.ExceptionCode, &pointers);
+    std::abort(); // not reached: the translation throws
+}
+
 // What unwinding a call leaves behind that the host would trip over next.
 void RepairAfterFailure() noexcept {
     RearmStackGuard();
@@ -389,12 +400,7 @@ __attribute__((noinline)) void CallAcrossBoundary(void (*body)(void*), void* con
     if (__builtin_setjmp(boundary.jump) != 0) {
         scope = CurrentScope();
         LeaveBoundary(scope, boundary);
-        scope->translating = false;
-        EXCEPTION_RECORD record{};
-        record.ExceptionCode = boundary.code;
-        record.ExceptionAddress = boundary.address;
-        EXCEPTION_POINTERS pointers{&record, nullptr};
-        TranslateStructuredException(record.ExceptionCode, &pointers);
+        ThrowFaultOf(scope, boundary);
     }
     LinkFrameHandler(boundary);
     scope->innermost = &boundary;
@@ -410,14 +416,8 @@ __attribute__((noinline)) void CallAcrossBoundary(void (*body)(void*), void* con
         throw;
     }
     LeaveBoundary(scope, boundary);
-    if (unwoundToHere) {
-        scope->translating = false;
-        EXCEPTION_RECORD record{};
-        record.ExceptionCode = boundary.code;
-        record.ExceptionAddress = boundary.address;
-        EXCEPTION_POINTERS pointers{&record, nullptr};
-        TranslateStructuredException(record.ExceptionCode, &pointers);
-    }
+    if (unwoundToHere)
+        ThrowFaultOf(scope, boundary);
 }
 
 bool InstallFaultTranslation() noexcept {

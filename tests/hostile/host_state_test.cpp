@@ -3,8 +3,8 @@
 // Faults are put in the middle of a real paint by pointing one of the plug-in's GDI imports
 // at a host function, as a host's hook would.
 #include "hostile/gdi_headroom.h"
-#include "hostile/import_redirect.h"
 
+#include "import_redirect.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,8 @@
 
 namespace {
 
-using hostile::ImportRedirect;
 using pvwhost::DibCanvas;
+using pvwhost::ImportRedirect;
 using pvwhost::PluginLibrary;
 using pvwhost::PreviewObject;
 using pvwhost::PropertyList;

@@ -1,7 +1,11 @@
 #pragma once
 // Counts the text draws of the plug-in: while a counter lives, the plug-in's import of
 // ExtTextOutW goes through it. For untimed paints only.
+#include "import_redirect.h"
+
 #include <windows.h>
+
+#include <optional>
 
 namespace pvwbench {
 
@@ -12,11 +16,11 @@ public:
     DrawCounter(const DrawCounter&) = delete;
     DrawCounter& operator=(const DrawCounter&) = delete;
 
-    bool ok() const noexcept { return slot_ != nullptr; }
+    bool ok() const noexcept { return redirect_.has_value(); }
     long long count() const noexcept;
 
 private:
-    void** slot_ = nullptr;
+    std::optional<pvwhost::ImportRedirect> redirect_;
 };
 
 } // namespace pvwbench

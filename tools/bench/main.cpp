@@ -2,7 +2,8 @@
 // Paints of the plug-in and the floors take turns one by one; each line gives minimums and
 // medians of the same run. A measurement, not a test: it exits 0 whatever the figures, and
 // 1 only when the plug-in or a floor fails to paint.
-//   pvw-bench.exe [--csv FILE] [case ...] | --help | --version   (default: every case, measurements written to
+//   pvw-bench.exe [--csv FILE] [case ...] | --help | --version   (default: every case, measurements
+//   written to
 //                                             bench-<arch>.csv beside the program)
 #include "arguments.h"
 #include "bench_cases.h"

@@ -1,9 +1,10 @@
 #pragma once
 // Points one import slot of a loaded module at a host function while alive: how a host's
-// hook (or a fault inside system code) is put in the middle of the plug-in's own paint.
+// hook (or a fault inside system code) is put in the middle of the plug-in's own paint, and
+// how the benchmark counts the plug-in's text draws.
 #include <windows.h>
 
-namespace hostile {
+namespace pvwhost {
 
 class ImportRedirect {
 public:
@@ -20,4 +21,4 @@ private:
     void* original_ = nullptr;
 };
 
-} // namespace hostile
+} // namespace pvwhost

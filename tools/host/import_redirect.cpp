@@ -1,9 +1,9 @@
-#include "hostile/import_redirect.h"
+#include "import_redirect.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace hostile {
+namespace pvwhost {
 
 namespace {
 
@@ -57,4 +57,4 @@ ImportRedirect::~ImportRedirect() {
         WriteSlot(slot_, original_);
 }
 
-} // namespace hostile
+} // namespace pvwhost
