@@ -28,9 +28,9 @@
 //   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so on
 //   x86 an overflow always ends at the boundary.
 //
-// Cost: one TLS look-up and a few floating-point register moves per exported call, and per
-// paint one reservation of address space as the probe (10 to 20 us under Wine); the handler
-// does nothing for faults outside a contained call.
+// Cost: one TLS look-up and a few floating-point register moves per exported call, and on
+// x86 per paint one reservation of address space as the probe (10 to 20 us under Wine); the
+// handler does nothing for faults outside a contained call.
 #include "plugin/fault_guard.h"
 
 #include "plugin/headroom.h"

@@ -70,6 +70,12 @@ void RearmStackGuard() noexcept {
 }
 
 bool HasRoomToPaint(HDC target) noexcept {
+#if defined(_WIN64)
+    // A 64-bit process has terabytes of address space: a paint's few megabytes always fit,
+    // and the probe would only cost each paint a reservation.
+    (void)target;
+    return true;
+#else
     // The renderer's own bitmap has the target's format and size.
     std::uint64_t bitmapBytes = 0;
     BITMAP bitmap{};
@@ -86,6 +92,7 @@ bool HasRoomToPaint(HDC target) noexcept {
         return false;
     VirtualFree(probe, 0, MEM_RELEASE);
     return true;
+#endif
 }
 
 } // namespace pvw

@@ -11,7 +11,8 @@ bool HasStackRoom() noexcept;
 // the next overflow is reported instead of ending the process.
 void RearmStackGuard() noexcept;
 
-// Enough free address space for the bitmaps of a paint into target.
+// Enough free address space for the bitmaps of a paint into target (always, in a 64-bit
+// process).
 bool HasRoomToPaint(HDC target) noexcept;
 
 } // namespace pvw
