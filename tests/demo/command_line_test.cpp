@@ -1,5 +1,6 @@
 // pvw-demo.exe started the way a script starts it, for the runs that open no window.
 #include "demo/demo_process.h"
+#include "pvw_host.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ namespace {
 
 using demotest::RunDemo;
 
-const std::wstring kDemo = demotest::BesideThisProgram(L"pvw-demo.exe");
+const std::wstring kDemo = pvwhost::BesideProgram(L"pvw-demo.exe");
 
 TEST(CommandLine, HelpSucceedsAndBadArgumentsFailWithoutOpeningThePage) {
     struct Case {

@@ -4,13 +4,6 @@
 
 namespace demotest {
 
-std::wstring BesideThisProgram(const std::wstring& name) {
-    wchar_t self[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring path(self, length);
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + name;
-}
-
 DemoProcess::DemoProcess(const std::wstring& program, const std::wstring& arguments,
                          const wchar_t* desktop) {
     const std::wstring commandLine = L"\"" + program + L"\" " + arguments;

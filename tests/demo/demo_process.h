@@ -7,9 +7,6 @@
 
 namespace demotest {
 
-// A file beside the running test program (pvw-demo.exe and pvw.dll are there).
-std::wstring BesideThisProgram(const std::wstring& name);
-
 // A started pvw-demo.exe; one still running when this ends is ended with it.
 class DemoProcess {
 public:

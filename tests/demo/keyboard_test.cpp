@@ -1,12 +1,13 @@
 // The settings page used from the keyboard alone: tab order, mnemonics, Enter and Esc.
 #include "demo/demo_process.h"
+#include "pvw_host.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const std::wstring kDemo = demotest::BesideThisProgram(L"pvw-demo.exe");
+const std::wstring kDemo = pvwhost::BesideProgram(L"pvw-demo.exe");
 
 HWND FocusOf(DWORD thread) {
     GUITHREADINFO info{};

@@ -1,6 +1,7 @@
 // pvw-demo.exe --screenshot under a real (virtual) display: the picture must show the settings
 // page with the plug-in's preview of its defaults, the page drawn to scale with its shadow.
 #include "demo/demo_process.h"
+#include "pvw_host.h"
 
 #include "gdi_resources.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-const std::wstring kDemo = demotest::BesideThisProgram(L"pvw-demo.exe");
+const std::wstring kDemo = pvwhost::BesideProgram(L"pvw-demo.exe");
 
 // What the plug-in paints around and under the pattern.
 const std::uint32_t kBackground = 0xFEFEFE;

@@ -73,11 +73,7 @@ using UseOfALoad = std::function<bool(const PluginLibrary&, PVW_OBJECT)>;
 
 // The DLL as it ships (stripped), which the build puts in shipped/ beside the program.
 const std::wstring& ShippedDll() {
-    static const std::wstring path = [] {
-        std::wstring beside = PluginLibrary::DefaultPath();
-        const std::size_t slash = beside.find_last_of(L"\\/");
-        return beside.substr(0, slash == std::wstring::npos ? 0 : slash + 1) + L"shipped\\pvw.dll";
-    }();
+    static const std::wstring path = pvwhost::BesideProgram(L"shipped\\pvw.dll");
     return path;
 }
 

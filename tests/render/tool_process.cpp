@@ -20,8 +20,7 @@ HANDLE InheritableFile(const std::wstring& path, DWORD access, DWORD creation) {
 }
 
 std::wstring ToolPath() {
-    std::wstring path = pvwhost::PluginLibrary::DefaultPath();
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"pvw-render.exe";
+    return pvwhost::BesideProgram(L"pvw-render.exe");
 }
 
 } // namespace

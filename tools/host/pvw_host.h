@@ -15,6 +15,9 @@
 namespace pvwhost {
 
 // pvw.dll loaded with LoadLibrary, its exports resolved by name (or by ordinal).
+// A file in the running program's folder (name may hold a subfolder).
+std::wstring BesideProgram(const std::wstring& name);
+
 class PluginLibrary {
 public:
     enum class Resolve { ByName, ByOrdinal };
