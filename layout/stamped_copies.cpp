@@ -78,21 +78,19 @@ private:
         return span > 0 && span < 4096 ? static_cast<int>(span) + 7 : 0;
     }
 
-    // Whether a copy drawn kFarther further on is the same pixels moved, on a background
-    // of this value.
-    bool SameFarther(std::uint32_t background) {
+    // Whether a copy drawn `shift` pixels further on each way is the same pixels moved, on
+    // a background of this value.
+    bool SameMoved(std::uint32_t background, int shift) {
         const PixelPlane& plane = scratch_.plane();
         const std::vector<std::uint32_t> here = Capture(background, x_, y_);
-        const std::vector<std::uint32_t> further =
-            Capture(background, x_ + kFarther, y_ + kFarther);
+        const std::vector<std::uint32_t> further = Capture(background, x_ + shift, y_ + shift);
         for (int y = 0; y < plane.height(); ++y)
             for (int x = 0; x < plane.width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
-                const bool moved = x >= kFarther && y >= kFarther;
                 const std::uint32_t expected =
-                    moved ? here[static_cast<std::size_t>(y - kFarther) * plane.width() +
-                                 (x - kFarther)]
-                          : background;
+                    x >= shift && y >= shift
+                        ? here[static_cast<std::size_t>(y - shift) * plane.width() + (x - shift)]
+                        : background;
                 if (further[i] != expected)
                     return false;
             }
@@ -113,12 +111,12 @@ private:
         const long long area = static_cast<long long>(plane.width()) * plane.height();
         if (area <= 0 || area > kStampPixelLimit)
             return false;
-        if (!SameFarther(0) || !SameFarther(scratch_.AllOnes())) {
+        const std::uint32_t low = 0, high = scratch_.AllOnes();
+        if (!SameMoved(low, kFarther) || !SameMoved(high, kFarther)) {
             x_ += kFarther;
             y_ += kFarther;
             least_ = POINT{x_, y_};
         }
-        const std::uint32_t low = 0, high = scratch_.AllOnes();
         const std::vector<std::uint32_t> onLow = Capture(low, x_, y_);
         const std::vector<std::uint32_t> onHigh = Capture(high, x_, y_);
         opaque_ = plane.bitsPerPixel() <= 8;
@@ -133,16 +131,7 @@ private:
                     opaque_ = false;
                 ink_.push_back(Offset{x - x_, y - y_});
             }
-        const std::vector<std::uint32_t> moved = Capture(low, x_ + 1, y_ + 1);
-        for (int y = 0; y < plane.height(); ++y)
-            for (int x = 0; x < plane.width(); ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
-                const int back = (y - 1) * plane.width() + (x - 1);
-                const std::uint32_t expected = x >= 1 && y >= 1 ? onLow[back] : low;
-                if (moved[i] != expected)
-                    return false;
-            }
-        return true;
+        return SameMoved(low, 1);
     }
 
     // Every pixel of the scratch after one copy drawn at (x, y) on the background.
