@@ -90,6 +90,22 @@ CallScope* CurrentScope() noexcept {
     return static_cast<CallScope*>(TlsGetValue(g_scopeSlot));
 }
 
+// A fault that the trampoline is about to throw from where it happened.
+void NotePendingFault(CallScope* scope, const EXCEPTION_RECORD* record) noexcept {
+    scope->translating = true;
+    scope->pendingCode = record->ExceptionCode;
+    scope->pendingAddress = record->ExceptionAddress;
+}
+
+// The exception that a structured exception's code stands for.
+[[noreturn]] void ThrowFault(DWORD code, void* address) {
+    EXCEPTION_RECORD record{};
+    record.ExceptionCode = code;
+    record.ExceptionAddress = address;
+    EXCEPTION_POINTERS pointers{&record, nullptr};
+    TranslateStructuredException(code, &pointers);
+}
+
 bool IsInOwnCode(std::uintptr_t address) noexcept {
     return address >= g_codeBegin && address < g_codeEnd;
 }
@@ -238,9 +254,7 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     CONTEXT own = *faultContext;
     own.ContextFlags = CONTEXT_FULL;
     if (UnwindToOwnFrame(own, dispatch->HistoryTable)) {
-        scope->translating = true;
-        scope->pendingCode = code;
-        scope->pendingAddress = record->ExceptionAddress;
+        NotePendingFault(scope, record);
         own.Rsp -= 8;
         *reinterpret_cast<DWORD64*>(own.Rsp) = own.Rip;
         own.Rip = reinterpret_cast<DWORD64>(&PvwFaultTrampoline);
@@ -262,12 +276,10 @@ extern "C" std::uintptr_t PvwPendingResumeAddress() {
 
 extern "C" [[noreturn]] void PvwThrowPendingFault() {
     CallScope* scope = CurrentScope();
-    EXCEPTION_RECORD record{};
-    record.ExceptionCode = scope->pendingCode;
-    record.ExceptionAddress = scope->pendingAddress;
-    EXCEPTION_POINTERS pointers{&record, nullptr};
+    const DWORD code = scope->pendingCode;
+    void* const address = scope->pendingAddress;
     scope->translating = false;
-    TranslateStructuredException(record.ExceptionCode, &pointers);
+    ThrowFault(code, address);
 }
 
 // Entered in place of the faulting instruction: it makes the stack look as if that
@@ -317,9 +329,7 @@ LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
 #if defined(_M_IX86) || defined(__i386__)
         return EXCEPTION_CONTINUE_SEARCH; // the boundary's frame handler
 #else
-        scope->translating = true;
-        scope->pendingCode = code;
-        scope->pendingAddress = record->ExceptionAddress;
+        NotePendingFault(scope, record);
         context->Rsp = (context->Rsp & ~static_cast<DWORD64>(15)) - 8;
         context->Rcx = code;
         context->Rdx = reinterpret_cast<DWORD64>(record->ExceptionAddress);
@@ -327,9 +337,7 @@ LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
         return EXCEPTION_CONTINUE_EXECUTION;
 #endif
     }
-    scope->translating = true;
-    scope->pendingCode = code;
-    scope->pendingAddress = record->ExceptionAddress;
+    NotePendingFault(scope, record);
     scope->resumeAddress = at + 1;
 #if defined(_M_IX86) || defined(__i386__)
     context->Eip = reinterpret_cast<DWORD>(&PvwFaultTrampoline);
@@ -363,12 +371,7 @@ void LeaveBoundary(CallScope* scope, Boundary& boundary) noexcept {
 // The failure that ended a call at this boundary, as the exception its code stands for.
 [[noreturn]] void ThrowFaultOf(CallScope* scope, const Boundary& boundary) {
     scope->translating = false;
-    EXCEPTION_RECORD record{};
-    record.ExceptionCode = boundary.code;
-    record.ExceptionAddress = boundary.address;
-    EXCEPTION_POINTERS pointers{&record, nullptr};
-    TranslateStructuredException(record.ExceptionCode, &pointers);
-    std::abort(); // not reached: the translation throws
+    ThrowFault(boundary.code, boundary.address);
 }
 
 // What unwinding a call leaves behind that the host would trip over next.
