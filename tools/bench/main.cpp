@@ -43,22 +43,21 @@ std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
 std::string Verdicts(const BenchCase& c, const CaseResult& r) {
     std::string out;
     char part[64];
-    const auto add = [&](const char* what, double value, double target, bool pass) {
+    const auto add = [&](const char* what, double target, bool pass) {
         std::snprintf(part, sizeof part, "%s%s%.3g %s", out.empty() ? "" : ", ", what, target,
                       pass ? "PASS" : "MISS");
-        (void)value;
         out += part;
     };
     const double perDirect = r.plugin.medianMs / r.direct.medianMs;
     const double perRequired = r.plugin.medianMs / r.required.medianMs;
     if (c.targetMs > 0)
-        add("ms<=", r.plugin.medianMs, c.targetMs, r.plugin.medianMs <= c.targetMs);
+        add("ms<=", c.targetMs, r.plugin.medianMs <= c.targetMs);
     if (c.targetPerDirect > 0)
-        add("/a<=", perDirect, c.targetPerDirect, perDirect <= c.targetPerDirect);
+        add("/a<=", c.targetPerDirect, perDirect <= c.targetPerDirect);
     if (c.mustBeatDirect)
-        add("/a<", perDirect, 1.0, perDirect < 1.0);
+        add("/a<", 1.0, perDirect < 1.0);
     if (c.targetPerRequired > 0)
-        add("/b<=", perRequired, c.targetPerRequired, perRequired <= c.targetPerRequired);
+        add("/b<=", c.targetPerRequired, perRequired <= c.targetPerRequired);
     return out.empty() ? "-" : out;
 }
 
