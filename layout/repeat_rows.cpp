@@ -3,6 +3,7 @@
 #include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
+#include "layout/visible_glyphs.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/paint_constants.h"
@@ -71,7 +72,8 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     const int clipKind = GetClipBox(dc, &visible);
     if (clipKind == NULLREGION)
         return;
-    if (clipKind == ERROR)
+    const bool clipKnown = clipKind != ERROR;
+    if (!clipKnown)
         visible = page;
     walk.clip = &visible;
     LOGFONTW font{};
@@ -100,6 +102,12 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     if (knownFont && copies >= kStampedCopiesThreshold &&
         DrawStampedCopies(dc, run, walk, TurnedCell(extent, font.lfEscapement / 10.0), copies))
         return;
+    // A text longer than the page shows a part of each copy; only that part is drawn.
+    if (clipKnown && VisibleGlyphs::Worthwhile(extent, visible)) {
+        const VisibleGlyphs glyphs(dc, run);
+        WalkRepeatLattice(walk, [&](int x, int y) { glyphs.Draw(dc, x, y, visible); });
+        return;
+    }
     WalkRepeatLattice(walk, [&](int x, int y) { run.Draw(dc, x, y); });
 }
 

@@ -2,6 +2,7 @@
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
+#include "layout/visible_glyphs.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
@@ -22,7 +23,14 @@ POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const st
 void PreviewRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, const RECT& page,
                                  const SIZE& document) {
     const POINT at = GetSinglePosition(page, document, text, angle);
-    Shaping().Run(dc, text).Draw(dc, at.x, at.y);
+    const GlyphRun run = Shaping().Run(dc, text);
+    RECT visible{};
+    if (GetClipBox(dc, &visible) != ERROR &&
+        VisibleGlyphs::Worthwhile(Shaping().Measure(dc, text), visible)) {
+        VisibleGlyphs(dc, run).Draw(dc, at.x, at.y, visible);
+        return;
+    }
+    run.Draw(dc, at.x, at.y);
 }
 
 BOOL PreviewRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,

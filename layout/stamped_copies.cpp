@@ -1,6 +1,7 @@
 #include "layout/stamped_copies.h"
 
 #include "layout/raw_surfaces.h"
+#include "layout/text_state.h"
 #include "renderer/gdi_objects.h"
 
 #include <climits>
@@ -19,22 +20,12 @@ struct Offset {
     int dx, dy;
 };
 
-// The text state that decides what a copy does to the pixels, as the target has it.
-void CopyTextState(HDC from, HDC to) {
-    SetBkMode(to, TRANSPARENT);
-    SetTextColor(to, GetTextColor(from));
-    SetBkColor(to, GetBkColor(from));
-    SetTextAlign(to, GetTextAlign(from));
-    SetTextCharacterExtra(to, GetTextCharacterExtra(from));
-}
-
 // One copy of the run, drawn on uniform backgrounds in a scratch bitmap of the target's
 // kind with the target's font and text state.
 class Stamp {
 public:
     Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach)
-        : run_(run), scratch_(dc, Side(reach.right - reach.left) + kFarther,
-                              Side(reach.bottom - reach.top) + kFarther),
+        : run_(run), scratch_(dc, Side(reach.right - reach.left), Side(reach.bottom - reach.top)),
           x_(static_cast<int>(3 - reach.left)), y_(static_cast<int>(3 - reach.top)),
           font_(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT)) {
         if (!scratch_.ok() || !font_.selected())
@@ -74,8 +65,10 @@ private:
     // then the one of the copies away from the origin.
     static constexpr int kFarther = 16;
 
+    // No scratch for a copy that reaches this far: the copies are then drawn one by one
+    // (a scratch of only the border would show no ink and leave the copies out).
     static int Side(long long span) {
-        return span > 0 && span < 4096 ? static_cast<int>(span) + 7 : 0;
+        return span > 0 && span < 4096 ? static_cast<int>(span) + 7 + kFarther : 0;
     }
 
     // Whether a copy drawn `shift` pixels further on each way is the same pixels moved, on
@@ -156,23 +149,6 @@ private:
     std::vector<Offset> ink_;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> results_;
 };
-
-// Whether text drawn in dc goes into a path rather than onto pixels, whoever opened the
-// bracket. Only an open bracket lets CloseFigure succeed; the saved state puts back the
-// figure it closes. When the state can't be saved the answer is yes, which only costs time.
-bool PathBracketOpen(HDC dc) {
-    const int saved = SaveDC(dc);
-    if (saved == 0)
-        return true;
-    const bool open = CloseFigure(dc) != FALSE;
-    RestoreDC(dc, saved);
-    return open;
-}
-
-bool PlainTextState(HDC dc) {
-    return GetBkMode(dc) == TRANSPARENT && GetMapMode(dc) == MM_TEXT &&
-           GetGraphicsMode(dc) == GM_COMPATIBLE && !PathBracketOpen(dc);
-}
 
 // Whether the clip box is all of the clip that lies on the bitmap, so that a stamp applied
 // inside the box is clipped as the system would clip it.

@@ -1,0 +1,295 @@
+#include "layout/visible_glyphs.h"
+
+#include "layout/raw_surfaces.h"
+#include "layout/text_state.h"
+#include "renderer/gdi_objects.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace pvw {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Beyond the glyph's black box: the rounding of its pen position and of the box itself,
+// and smoothing, which spreads ink by a pixel.
+constexpr long long kInkSlack = 4;
+// The probe's scratch holds at most this many pixels; a font too large for it is drawn whole.
+constexpr long long kProbeArea = 1 << 20;
+constexpr int kProbeGlyphs = 4;
+
+const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+
+bool GlyphMetrics(HDC dc, WORD glyph, UINT format, GLYPHMETRICS& metrics) {
+    return GetGlyphOutlineW(dc, glyph, format | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
+                            &kIdentity) != GDI_ERROR;
+}
+
+bool FitsInt(long long value) {
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+bool DrawSteps(HDC dc, int x, int y, const std::vector<WORD>& glyphs,
+               const std::vector<INT>& steps) {
+    return ExtTextOutW(dc, x, y, ETO_GLYPH_INDEX | ETO_PDY, nullptr,
+                       reinterpret_cast<LPCWSTR>(glyphs.data()), static_cast<UINT>(glyphs.size()),
+                       steps.data()) != 0;
+}
+
+std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x)
+            pixels.push_back(plane.Get(x, y));
+    return pixels;
+}
+
+} // namespace
+
+bool VisibleGlyphs::Worthwhile(const SIZE& extent, const RECT& clip) {
+    const long long across = static_cast<long long>(clip.right) - clip.left;
+    const long long down = static_cast<long long>(clip.bottom) - clip.top;
+    return extent.cx > across + down;
+}
+
+VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
+    if (dc == nullptr || run.count() == 0)
+        return;
+    // Text aligned at its cell's top-left, no spacing added: the pen steps below are then
+    // all that places a glyph.
+    if (!PlainTextState(dc) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
+        return;
+    wchar_t face[LF_FACESIZE] = {};
+    LOGFONTW font{};
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    TEXTMETRICW metrics{};
+    if (GetTextFaceW(dc, LF_FACESIZE, face) == 0 || face[0] == L'@' || selected == nullptr ||
+        GetObjectW(selected, sizeof font, &font) == 0 || !GetTextMetricsW(dc, &metrics))
+        return;
+    // An inkless glyph at the copy's start carries the pen to the first glyph drawn.
+    if (GetGlyphIndicesW(dc, L" ", 1, &carrier_, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+        carrier_ == 0xFFFF)
+        return;
+    const bool upright = font.lfEscapement == 0;
+    if (!upright) {
+        const double theta = font.lfEscapement * kPi / 1800.0;
+        cosine_ = std::cos(theta);
+        sine_ = std::sin(theta);
+    }
+    baseX_ = sine_ * metrics.tmAscent;
+    baseY_ = cosine_ * metrics.tmAscent;
+    if (!LearnBoxes(dc, upright, metrics.tmOverhang))
+        return;
+
+    // A turned text is placed by its glyphs' own extents turned; an upright one by the
+    // advances of the bitmaps drawn, smoothed or one bit a pixel as the font's size asks.
+    std::vector<Advances> candidates;
+    if (!upright)
+        candidates.push_back(Advances::Extents);
+    else {
+        candidates.push_back(Advances::Smoothed);
+        if (smoothed_ != oneBit_)
+            candidates.push_back(Advances::OneBit);
+    }
+    for (Advances advances : candidates)
+        if (Probe(dc, advances) && LearnPens(dc, advances, run_.glyphs(), run_.count(), pens_)) {
+            partial_ = true;
+            break;
+        }
+    monotonic_ = std::is_sorted(pens_.begin(), pens_.end());
+}
+
+bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
+    slot_.assign(0x10000, -1);
+    const WORD* glyphs = run_.glyphs();
+    const long long slack = kInkSlack + std::max<long long>(overhang, 0);
+    for (int i = 0; i < run_.count(); ++i) {
+        std::int32_t& slot = slot_[glyphs[i]];
+        if (slot >= 0)
+            continue;
+        GLYPHMETRICS smooth{};
+        if (!GlyphMetrics(dc, glyphs[i], GGO_METRICS, smooth))
+            return false;
+        GLYPHMETRICS mono = smooth;
+        if (upright && !GlyphMetrics(dc, glyphs[i], GGO_BITMAP, mono))
+            return false;
+        InkBox box{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
+        for (const GLYPHMETRICS* m : {&smooth, &mono}) {
+            box.left = std::min<long long>(box.left, m->gmptGlyphOrigin.x);
+            box.top = std::min<long long>(box.top, -m->gmptGlyphOrigin.y);
+            box.right = std::max<long long>(box.right, m->gmptGlyphOrigin.x + static_cast<long long>(m->gmBlackBoxX));
+            box.bottom =
+                std::max<long long>(box.bottom, -static_cast<long long>(m->gmptGlyphOrigin.y) + m->gmBlackBoxY);
+        }
+        box = InkBox{box.left - slack, box.top - slack, box.right + slack, box.bottom + slack};
+        radius_ = std::max(radius_, std::max(-box.left, box.right) + std::max(-box.top, box.bottom));
+        slot = static_cast<std::int32_t>(boxes_.size());
+        boxes_.push_back(box);
+        distinct_.push_back(glyphs[i]);
+        smoothed_.push_back(smooth.gmCellIncX);
+        oneBit_.push_back(mono.gmCellIncX);
+    }
+    return true;
+}
+
+bool VisibleGlyphs::LearnPens(HDC dc, Advances advances, const WORD* glyphs, int count,
+                              std::vector<long long>& pens) const {
+    pens.assign(static_cast<std::size_t>(count) + 1, 0);
+    if (advances == Advances::Extents) {
+        // The partial extents are the running sums of the single glyphs' own extents.
+        std::vector<INT> partials(static_cast<std::size_t>(count));
+        SIZE total{};
+        if (!GetTextExtentExPointI(dc, const_cast<WORD*>(glyphs), count, -1, nullptr,
+                                   partials.data(), &total))
+            return false;
+        for (int i = 0; i < count; ++i)
+            pens[i + 1] = partials[i];
+        return true;
+    }
+    const std::vector<short>& steps = advances == Advances::OneBit ? oneBit_ : smoothed_;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t slot = slot_[glyphs[i]];
+        if (slot < 0)
+            return false;
+        pens[i + 1] = pens[i] + steps[slot];
+    }
+    return true;
+}
+
+bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
+    // Where the candidate advances differ, a glyph whose advances differ shows which of
+    // them the system draws by.
+    const WORD* glyphs = run_.glyphs();
+    const int last = run_.count() - 1;
+    WORD probe[kProbeGlyphs] = {glyphs[0], glyphs[std::min(1, last)], glyphs[std::min(2, last)],
+                                glyphs[std::min(3, last)]};
+    for (std::size_t i = 0; i < distinct_.size(); ++i)
+        if (smoothed_[i] != oneBit_[i]) {
+            probe[0] = probe[2] = distinct_[i];
+            break;
+        }
+    std::vector<long long> pens;
+    if (!LearnPens(dc, advances, probe, kProbeGlyphs, pens))
+        return false;
+    const double length = double(pens[kProbeGlyphs]);
+    const long long width = std::llround(std::fabs(cosine_ * length)) + 2 * radius_ + 8;
+    const long long height = std::llround(std::fabs(sine_ * length)) + 2 * radius_ + 8;
+    if (width * height > kProbeArea)
+        return false;
+    CompatibleScratch scratch(dc, static_cast<int>(width), static_cast<int>(height));
+    if (!scratch.ok())
+        return false;
+    const select_scope font(scratch.dc(), GetCurrentObject(dc, OBJ_FONT));
+    if (!font.selected())
+        return false;
+    CopyTextState(dc, scratch.dc());
+    const double middle = length / 2.0;
+    const int x = static_cast<int>(std::lround(width / 2.0 - cosine_ * middle - baseX_));
+    const int y = static_cast<int>(std::lround(height / 2.0 + sine_ * middle - baseY_));
+
+    const auto drawn = [&](auto draw) {
+        scratch.Fill(scratch.AllOnes());
+        if (!draw())
+            return std::vector<std::uint32_t>{};
+        scratch.Capture();
+        return Pixels(scratch.plane());
+    };
+    const std::vector<std::uint32_t> whole = drawn([&] {
+        return ExtTextOutW(scratch.dc(), x, y, ETO_GLYPH_INDEX, nullptr,
+                           reinterpret_cast<LPCWSTR>(probe), kProbeGlyphs, nullptr) != 0;
+    });
+    if (whole.empty())
+        return false;
+    const auto same = [&](const std::vector<WORD>& a, const std::vector<INT>& aSteps,
+                          const std::vector<WORD>& b, const std::vector<INT>& bSteps) {
+        const std::vector<std::uint32_t> first =
+            drawn([&] { return DrawSteps(scratch.dc(), x, y, a, aSteps); });
+        return !first.empty() &&
+               first == drawn([&] { return DrawSteps(scratch.dc(), x, y, b, bSteps); });
+    };
+    const auto step = [&](int from, int to) { return static_cast<INT>(pens[to] - pens[from]); };
+    const WORD c = carrier_;
+    const std::vector<WORD> all{probe[0], probe[1], probe[2], probe[3]};
+    const std::vector<INT> allSteps{step(0, 1), 0, step(1, 2), 0, step(2, 3), 0, step(3, 4), 0};
+    // The pens are the system's own; the carrier leaves no ink; a left-out glyph's step
+    // added to the one before it, or carried from the start, moves nothing.
+    return drawn([&] { return DrawSteps(scratch.dc(), x, y, all, allSteps); }) == whole &&
+           drawn([&] { return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0}); }) ==
+               drawn([] { return true; }) &&
+           same({c, probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
+                {c, c, probe[2], probe[3]}, allSteps) &&
+           same({probe[0], probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
+                {probe[0], c, probe[2], probe[3]}, allSteps);
+}
+
+bool VisibleGlyphs::Select(double ox, double oy, const RECT& clip, std::vector<WORD>& out,
+                           std::vector<INT>& steps) const {
+    const int count = run_.count();
+    const WORD* glyphs = run_.glyphs();
+    int first = 0, end = count;
+    if (monotonic_) {
+        // Along the baseline the clip box spans [low, high] from the copy's origin; a glyph
+        // whose pen lies farther than its ink reaches can't show.
+        double low = 1e300, high = -1e300;
+        for (const double cx : {double(clip.left), double(clip.right)})
+            for (const double cy : {double(clip.top), double(clip.bottom)}) {
+                const double u = (cx - ox) * cosine_ - (cy - oy) * sine_;
+                low = std::min(low, u);
+                high = std::max(high, u);
+            }
+        low -= double(radius_) + 2;
+        high += double(radius_) + 2;
+        const auto begin = pens_.begin(), stop = pens_.begin() + count;
+        first = static_cast<int>(
+            std::lower_bound(begin, stop, static_cast<long long>(std::max(low, -9e18))) - begin);
+        end = static_cast<int>(
+            std::upper_bound(begin, stop, static_cast<long long>(std::min(high, 9e18))) - begin);
+    }
+    int previous = -1;
+    for (int i = first; i < end; ++i) {
+        const InkBox& box = boxes_[slot_[glyphs[i]]];
+        const double px = ox + cosine_ * pens_[i], py = oy - sine_ * pens_[i];
+        if (px + box.right < clip.left || px + box.left >= clip.right ||
+            py + box.bottom < clip.top || py + box.top >= clip.bottom)
+            continue;
+        if (previous < 0) {
+            if (i > 0) {
+                out.push_back(carrier_);
+                steps.push_back(0);
+                steps.push_back(0);
+            }
+        }
+        if (!out.empty()) {
+            const long long step = pens_[i] - (previous < 0 ? 0 : pens_[previous]);
+            if (!FitsInt(step))
+                return false;
+            steps[steps.size() - 2] = static_cast<INT>(step);
+        }
+        out.push_back(glyphs[i]);
+        steps.push_back(0);
+        steps.push_back(0);
+        previous = i;
+    }
+    if (previous >= 0) {
+        const long long step = pens_[previous + 1] - pens_[previous];
+        if (!FitsInt(step))
+            return false;
+        steps[steps.size() - 2] = static_cast<INT>(step);
+    }
+    return true;
+}
+
+bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
+    if (!partial_)
+        return run_.Draw(dc, x, y);
+    std::vector<WORD> glyphs;
+    std::vector<INT> steps;
+    if (!Select(x + baseX_, y + baseY_, clip, glyphs, steps))
+        return run_.Draw(dc, x, y);
+    return glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
+}
+
+} // namespace pvw

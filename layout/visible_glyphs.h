@@ -1,0 +1,65 @@
+#pragma once
+// A text far longer than the page, drawn as far as the clip shows it. Each copy hands the
+// system only the glyphs whose ink can reach the clip box, each at the pen position that
+// drawing the whole run gives it, so that the pixels are those of the whole run while the
+// cost follows the page rather than the text.
+#include "layout/glyph_run.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace pvw {
+
+class VisibleGlyphs {
+public:
+    // Learns the run's pen positions and its glyphs' ink boxes in the font selected into
+    // dc: one scan of the run and a few system calls per distinct glyph. When the positions
+    // can't be shown to be the system's own here, every copy is drawn whole.
+    VisibleGlyphs(HDC dc, const GlyphRun& run);
+
+    // Draws the copy whose cell's top-left is (x, y) as run.Draw does, inside `clip` (the
+    // clip box of dc); true when it was drawn.
+    bool Draw(HDC dc, int x, int y, const RECT& clip) const;
+
+    // Whether copies are drawn glyph by glyph as far as they show.
+    bool partial() const noexcept { return partial_; }
+
+    // Whether a text of this extent can leave glyphs out of its copies at all: it must be
+    // longer than the clip box is wide and high.
+    static bool Worthwhile(const SIZE& extent, const RECT& clip);
+
+private:
+    // A glyph's ink around its pen position in device pixels, widened for rounding.
+    struct InkBox {
+        long long left, top, right, bottom;
+    };
+    enum class Advances { Extents, Smoothed, OneBit };
+
+    bool LearnBoxes(HDC dc, bool upright, long long overhang);
+    bool LearnPens(HDC dc, Advances advances, const WORD* glyphs, int count,
+                   std::vector<long long>& pens) const;
+    bool Probe(HDC dc, Advances advances) const;
+    // The glyphs of the copy whose baseline starts at (ox, oy) that can reach `clip`, with
+    // the pen steps that keep each where the whole run has it; false when a step is beyond
+    // what the system takes.
+    bool Select(double ox, double oy, const RECT& clip, std::vector<WORD>& out,
+                std::vector<INT>& steps) const;
+
+    GlyphRun run_;
+    bool partial_ = false;
+    double cosine_ = 1, sine_ = 0;
+    // From a cell's top-left to the start of its baseline.
+    double baseX_ = 0, baseY_ = 0;
+    WORD carrier_ = 0;
+    std::vector<long long> pens_;
+    bool monotonic_ = true;
+    std::vector<std::int32_t> slot_;
+    std::vector<InkBox> boxes_;
+    std::vector<WORD> distinct_;
+    std::vector<short> smoothed_, oneBit_;
+    long long radius_ = 0;
+};
+
+} // namespace pvw

@@ -1,0 +1,112 @@
+// A text longer than the page is drawn only as far as each copy shows; the pixels must be
+// those of drawing every copy whole, wherever the clip cuts a copy (inside a cluster or a
+// ligature too), in every script, at every angle, in each layout.
+#include "layout/glyph_run.h"
+#include "layout/placement_geometry.h"
+#include "layout/visible_glyphs.h"
+
+#include "support/test_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace pvw;
+
+// Faces that have the scripts: DejaVu has Arabic and Hebrew, Loma Thai. No installed face
+// has Devanagari.
+struct Script {
+    const char* name;
+    const wchar_t* face;
+    const wchar_t* sample;
+};
+
+const Script kLatin{"Latin", L"Arial", L"Confidential fi ffl Wäg \x00C5ngstr\x00F6m. "};
+const Script kArabic{"Arabic", L"DejaVu Sans",
+                     L"\x0633\x0631\x064A \x0644\x0627 \x0645\x064F\x0628\x064E\x0627\x062D "};
+const Script kHebrew{"Hebrew", L"DejaVu Sans",
+                     L"\x05E1\x05D5\x05D3\x05D9 \x05E9\x05DC\x05D5\x05DD "};
+const Script kThai{"Thai", L"Loma",
+                   L"\x0E25\x0E31\x0E1A\x0E17\x0E35\x0E48\x0E2A\x0E38\x0E14 \x0E01\x0E49\x0E33 "};
+const Script kScripts[] = {kLatin, kArabic, kHebrew, kThai};
+
+std::wstring Repeated(const wchar_t* sample, int times) {
+    std::wstring text;
+    for (int i = 0; i < times; ++i)
+        text += sample;
+    return text;
+}
+
+int Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        differing += a[i] != b[i] ? 1 : 0;
+    return differing;
+}
+
+int Inked(const std::vector<std::uint32_t>& pixels) {
+    int inked = 0;
+    for (std::uint32_t p : pixels)
+        inked += (p & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    return inked;
+}
+
+// Copies of one long run drawn across a clip box, each pen start a few pixels from the
+// last, so that the clip's edges fall at every place of the text: whole, then partially.
+TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
+    const int angles[] = {0, 900, 1800, 2700, 300, 1234};
+    const int heights[] = {-2, -96};
+    const RECT clip{40, 30, 200, 170};
+    for (const Script& script : kScripts)
+        for (const int angle : angles)
+            for (const int height : heights) {
+                SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
+                             " tenths, height " + std::to_string(height));
+                LOGFONTW description{};
+                description.lfHeight = height;
+                description.lfEscapement = description.lfOrientation = angle;
+                wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
+                const unique_hfont font(CreateFontIndirectW(&description));
+                pvwhost::DibCanvas whole(240, 200), partial(240, 200);
+                std::vector<std::uint32_t> pictures[2];
+                int index = 0;
+                for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
+                    canvas->Fill(RGB(255, 255, 255));
+                    const HDC dc = canvas->dc();
+                    const select_scope selection(dc, font.get());
+                    SetBkMode(dc, TRANSPARENT);
+                    SetTextColor(dc, RGB(0, 0, 0));
+                    const unique_hrgn region(CreateRectRgnIndirect(&clip));
+                    SelectClipRgn(dc, region.get());
+                    const GlyphRun run(dc, Repeated(script.sample, height < -50 ? 12 : 200));
+                    const VisibleGlyphs glyphs(dc, run);
+                    EXPECT_TRUE(glyphs.partial());
+                    // Starts along a line through the clip's centre, against the baseline.
+                    for (int k = 0; k < 14; ++k) {
+                        const int x = 120 + k % 5 - 2, y = 100 + k % 7 - 3;
+                        const int along = 37 * k + (k * k) % 11;
+                        // Move the start back along the baseline so that a later part shows.
+                        const double theta = angle * 3.14159265358979 / 1800.0;
+                        const int sx = x - static_cast<int>(along * std::cos(theta));
+                        const int sy = y + static_cast<int>(along * std::sin(theta));
+                        if (canvas == &whole)
+                            run.Draw(dc, sx, sy);
+                        else
+                            glyphs.Draw(dc, sx, sy, clip);
+                    }
+                    SelectClipRgn(dc, nullptr);
+                    pictures[index++] = canvas->Snapshot();
+                }
+                EXPECT_GT(Inked(pictures[0]), 0);
+                EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+            }
+}
+
+} // namespace
