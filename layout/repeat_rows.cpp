@@ -9,7 +9,9 @@
 #include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace pvw {
 
@@ -76,14 +78,24 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     if (!clipKnown)
         visible = page;
     walk.clip = &visible;
+    // A text longer than the page shows a part of each copy; only that part is drawn.
+    std::optional<VisibleGlyphs> glyphs;
+    if (clipKnown && VisibleGlyphs::Worthwhile(extent, visible))
+        glyphs.emplace(dc, run);
+    const bool partial = glyphs && glyphs->partial();
     LOGFONTW font{};
     const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
     const bool knownFont = selected != nullptr && GetObjectW(selected, sizeof font, &font) != 0;
     TurnedFrame frame;
     if (knownFont) {
         const double escapement = font.lfEscapement / 10.0;
-        const CellOverhang overhang =
+        CellOverhang overhang =
             MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
+        // The pens the system draws by may run past the measured extent.
+        if (partial) {
+            overhang.before = std::max(overhang.before, -glyphs->inkStart());
+            overhang.after = std::max(overhang.after, glyphs->inkEnd() - extent.cx);
+        }
         walk.reach = TurnedCell(extent, escapement, overhang);
         const double theta = escapement * kPi / 180.0;
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
@@ -102,10 +114,8 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     if (knownFont && copies >= kStampedCopiesThreshold &&
         DrawStampedCopies(dc, run, walk, TurnedCell(extent, font.lfEscapement / 10.0), copies))
         return;
-    // A text longer than the page shows a part of each copy; only that part is drawn.
-    if (clipKnown && VisibleGlyphs::Worthwhile(extent, visible)) {
-        const VisibleGlyphs glyphs(dc, run);
-        WalkRepeatLattice(walk, [&](int x, int y) { glyphs.Draw(dc, x, y, visible); });
+    if (partial) {
+        WalkRepeatLattice(walk, [&](int x, int y) { glyphs->Draw(dc, x, y, visible); });
         return;
     }
     WalkRepeatLattice(walk, [&](int x, int y) { run.Draw(dc, x, y); });

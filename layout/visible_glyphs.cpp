@@ -100,6 +100,11 @@ VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
             break;
         }
     monotonic_ = std::is_sorted(pens_.begin(), pens_.end());
+    if (partial_) {
+        const auto [low, high] = std::minmax_element(pens_.begin(), pens_.end());
+        inkStart_ = *low - radius_;
+        inkEnd_ = *high + radius_;
+    }
 }
 
 bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {

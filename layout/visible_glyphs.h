@@ -26,6 +26,12 @@ public:
     // Whether copies are drawn glyph by glyph as far as they show.
     bool partial() const noexcept { return partial_; }
 
+    // Where the ink of a copy can start and end along its baseline, from the start of its
+    // cell, as the system draws it (which, where it draws one bit a pixel, can be well past
+    // the measured extent of a long text). Known only when partial().
+    long long inkStart() const noexcept { return inkStart_; }
+    long long inkEnd() const noexcept { return inkEnd_; }
+
     // Whether a text of this extent can leave glyphs out of its copies at all: it must be
     // longer than the clip box is wide and high.
     static bool Worthwhile(const SIZE& extent, const RECT& clip);
@@ -60,6 +66,7 @@ private:
     std::vector<WORD> distinct_;
     std::vector<short> smoothed_, oneBit_;
     long long radius_ = 0;
+    long long inkStart_ = 0, inkEnd_ = 0;
 };
 
 } // namespace pvw

@@ -110,3 +110,141 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
 }
 
 } // namespace
+
+namespace {
+
+// Draws every copy of the layouts whole, one by one, as the reference picture.
+class WholeCopies : public TestRenderer {
+public:
+    void DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE& extent, const RECT& page,
+                       const SIZE&, const POINT& start, const POINT& lineFeed,
+                       const POINT& advance) override {
+        const GlyphRun run(dc, text);
+        const LatticeWalk walk{page, static_cast<int>(extent.cx), start, lineFeed, advance};
+        WalkRepeatLattice(walk, [&](int x, int y) {
+            run.Draw(dc, x, y);
+            ++copies;
+        });
+    }
+    void DrawSingle(HDC dc, const std::wstring& text, int angle, const RECT& page,
+                    const SIZE& document) override {
+        const POINT at = GetSinglePosition(page, document, text, angle);
+        GlyphRun(dc, text).Draw(dc, at.x, at.y);
+        ++copies;
+    }
+    long long copies = 0;
+};
+
+std::vector<std::uint32_t> Painted(TestRenderer& renderer, const PropertyMap& settings,
+                                   int width = 300, int height = 420) {
+    renderer.SetProperties(settings);
+    pvwhost::DibCanvas canvas(width, height);
+    renderer.Paint(canvas.dc());
+    return canvas.Snapshot();
+}
+
+struct Layout {
+    const char* name;
+    const wchar_t* repeat;
+};
+const Layout kRows{"rows", L"repeat"};
+const Layout kRotatedRows{"rotated rows", L"repeatandrotatecarriagereturn"};
+const Layout kSingle{"single", L"single"};
+
+struct PageCase {
+    Layout layout;
+    const Script* script;
+    const wchar_t* angle;
+    const wchar_t* size;
+    int repeats;
+    bool patternEffect;
+};
+
+TEST(VisibleGlyphs, LongTextsPaintAsEveryCopyDrawnWhole) {
+    const PageCase cases[] = {
+        {kRows, &kLatin, L"0", L"24", 40, false},
+        {kRows, &kLatin, L"90", L"24", 40, false},
+        {kRows, &kLatin, L"180", L"24", 40, false},
+        {kRows, &kLatin, L"-90", L"24", 40, false},
+        {kRows, &kLatin, L"-37", L"24", 40, true},
+        {kRows, &kArabic, L"30", L"72", 20, false},
+        {kRows, &kHebrew, L"-150", L"24", 40, false},
+        {kRows, &kThai, L"61", L"1", 120, false},
+        {kRotatedRows, &kLatin, L"0", L"72", 20, false},
+        {kRotatedRows, &kArabic, L"90", L"24", 40, true},
+        {kRotatedRows, &kHebrew, L"180", L"1", 120, false},
+        {kRotatedRows, &kThai, L"-90", L"24", 40, false},
+        {kRotatedRows, &kLatin, L"45", L"1", 120, false},
+        {kSingle, &kLatin, L"0", L"72", 20, true},
+        {kSingle, &kArabic, L"180", L"24", 40, false},
+        {kSingle, &kHebrew, L"270", L"72", 20, false},
+        {kSingle, &kThai, L"90", L"24", 40, false},
+        {kSingle, &kLatin, L"23", L"1", 300, false},
+    };
+    for (const PageCase& c : cases) {
+        const std::wstring text = Repeated(c.script->sample, c.repeats);
+        SCOPED_TRACE(std::string(c.layout.name) + ", " + c.script->name + ", angle " +
+                     std::string(c.angle, c.angle + wcslen(c.angle)) + ", size " +
+                     std::string(c.size, c.size + wcslen(c.size)));
+        PropertyMap settings{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
+                             {L"text", text},              {L"font", c.script->face},
+                             {L"size", c.size},            {L"linespace", L"12"},
+                             {L"repeat", c.layout.repeat}, {L"angle", c.angle},
+                             {L"position", L"center"}};
+        if (c.patternEffect)
+            settings[L"patterneffects"] = L"reversepatterns";
+        TestRenderer subject;
+        WholeCopies reference;
+        const auto painted = Painted(subject, settings);
+        const auto expected = Painted(reference, settings);
+        EXPECT_GT(reference.copies, 0);
+        EXPECT_EQ(Differing(painted, expected), 0);
+    }
+}
+
+// Draws the copies of the rows one by one, each as far as it shows.
+class OneByOne : public TestRenderer {
+public:
+    void DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE& extent, const RECT& page,
+                       const SIZE&, const POINT& start, const POINT& lineFeed,
+                       const POINT& advance) override {
+        const GlyphRun run(dc, text);
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        const VisibleGlyphs glyphs(dc, run);
+        EXPECT_TRUE(glyphs.partial());
+        const long long radius = 2LL * (extent.cx + extent.cy) + 64;
+        const LatticeWalk walk{page,   static_cast<int>(extent.cx),
+                               start,  lineFeed,
+                               advance, &clip,
+                               CopyReach{-radius, -radius, radius, radius}};
+        WalkRepeatLattice(walk, [&](int x, int y) {
+            glyphs.Draw(dc, x, y, clip);
+            ++copies;
+        });
+    }
+    long long copies = 0;
+};
+
+// Copies that reach 4096 pixels or more are too large to stamp; drawn one by one, they
+// must still show (a stamp learnt in a scratch too small for their ink left a blank page).
+TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
+    const PropertyMap settings{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
+                               {L"text", Repeated(L"W", 100000)}, {L"size", L"1"},
+                               {L"linespace", L"0"},            {L"repeat", L"repeat"},
+                               {L"angle", L"30"}};
+    TestRenderer subject;
+    OneByOne reference;
+    const auto painted = Painted(subject, settings, 400, 560);
+    const auto expected = Painted(reference, settings, 400, 560);
+    EXPECT_GE(reference.copies, 512);
+    TestRenderer empty;
+    const auto page = Painted(empty, PropertyMap{{L"documentsize_x", L"2100"},
+                                                 {L"documentsize_y", L"2970"},
+                                                 {L"text", L""}},
+                              400, 560);
+    EXPECT_GT(Differing(painted, page), 1000);
+    EXPECT_EQ(Differing(painted, expected), 0);
+}
+
+} // namespace
