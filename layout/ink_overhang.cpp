@@ -1,6 +1,7 @@
 #include "layout/ink_overhang.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace pvw {
@@ -32,15 +33,22 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
     auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
     if (GetOutlineTextMetricsW(dc, outlineSize, outline) == 0)
         return std::nullopt;
-    std::vector<ABC> widths(static_cast<std::size_t>(run.count()));
-    if (!GetCharABCWidthsI(dc, 0, static_cast<UINT>(run.count()), const_cast<WORD*>(run.glyphs()),
-                           widths.data()))
-        return std::nullopt;
-
+    // A long text repeats few glyphs: each distinct one is asked about once.
+    std::vector<std::int32_t> slot(0x10000, -1);
+    std::vector<ABC> distinct;
     // The ink of each glyph lies between its left and right side bearings, from the pen
     // position where the advances before it put it.
     long long pen = 0, first = 0, last = extent.cx;
-    for (const ABC& w : widths) {
+    for (int i = 0; i < run.count(); ++i) {
+        WORD glyph = run.glyphs()[i];
+        if (slot[glyph] < 0) {
+            ABC abc{};
+            if (!GetCharABCWidthsI(dc, 0, 1, &glyph, &abc))
+                return std::nullopt;
+            slot[glyph] = static_cast<std::int32_t>(distinct.size());
+            distinct.push_back(abc);
+        }
+        const ABC& w = distinct[slot[glyph]];
         first = std::min(first, pen + w.abcA);
         last = std::max(last, pen + w.abcA + static_cast<long long>(w.abcB));
         pen += w.abcA + static_cast<long long>(w.abcB) + w.abcC;

@@ -19,6 +19,11 @@ constexpr long long kInkSlack = 4;
 // The probe's scratch holds at most this many pixels; a font too large for it is drawn whole.
 constexpr long long kProbeArea = 1 << 20;
 constexpr int kProbeGlyphs = 4;
+// The height of the font that stands in for one too large to probe.
+constexpr LONG kStandInHeight = -32;
+// A glyph whose box is wider or higher than this many pixels costs more to rasterise than
+// to read its outline.
+constexpr long long kHugeGlyph = 1024;
 
 const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
@@ -95,10 +100,16 @@ VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
             candidates.push_back(Advances::OneBit);
     }
     for (Advances advances : candidates)
-        if (Probe(dc, advances) && LearnPens(dc, advances, run_.glyphs(), run_.count(), pens_)) {
+        if (Probe(dc, advances) && LearnPens(advances, run_.glyphs(), run_.count(), pens_)) {
             partial_ = true;
             break;
         }
+    // At a size too large to probe smoothing is on and the advances are the ones measured;
+    // where the run's one-bit advances still differ, nothing is known.
+    if (!partial_ && candidates.size() == 1 && ProbeSmaller(dc, font))
+        partial_ = LearnPens(candidates.front(), run_.glyphs(), run_.count(), pens_);
+    outlines_.resize(boxes_.size());
+    outlineRead_.assign(boxes_.size(), false);
     monotonic_ = std::is_sorted(pens_.begin(), pens_.end());
     if (partial_) {
         const auto [low, high] = std::minmax_element(pens_.begin(), pens_.end());
@@ -121,6 +132,9 @@ bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
         GLYPHMETRICS mono = smooth;
         if (upright && !GlyphMetrics(dc, glyphs[i], GGO_BITMAP, mono))
             return false;
+        SIZE extent{};
+        if (!upright && !GetTextExtentPointI(dc, const_cast<WORD*>(&glyphs[i]), 1, &extent))
+            return false;
         InkBox box{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
         for (const GLYPHMETRICS* m : {&smooth, &mono}) {
             box.left = std::min<long long>(box.left, m->gmptGlyphOrigin.x);
@@ -136,22 +150,22 @@ bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
         distinct_.push_back(glyphs[i]);
         smoothed_.push_back(smooth.gmCellIncX);
         oneBit_.push_back(mono.gmCellIncX);
+        extents_.push_back(extent.cx);
     }
     return true;
 }
 
-bool VisibleGlyphs::LearnPens(HDC dc, Advances advances, const WORD* glyphs, int count,
+bool VisibleGlyphs::LearnPens(Advances advances, const WORD* glyphs, int count,
                               std::vector<long long>& pens) const {
     pens.assign(static_cast<std::size_t>(count) + 1, 0);
     if (advances == Advances::Extents) {
-        // The partial extents are the running sums of the single glyphs' own extents.
-        std::vector<INT> partials(static_cast<std::size_t>(count));
-        SIZE total{};
-        if (!GetTextExtentExPointI(dc, const_cast<WORD*>(glyphs), count, -1, nullptr,
-                                   partials.data(), &total))
-            return false;
-        for (int i = 0; i < count; ++i)
-            pens[i + 1] = partials[i];
+        // The running sums of the single glyphs' own extents, as the system sums them.
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t slot = slot_[glyphs[i]];
+            if (slot < 0)
+                return false;
+            pens[i + 1] = pens[i] + extents_[slot];
+        }
         return true;
     }
     const std::vector<short>& steps = advances == Advances::OneBit ? oneBit_ : smoothed_;
@@ -177,7 +191,7 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
             break;
         }
     std::vector<long long> pens;
-    if (!LearnPens(dc, advances, probe, kProbeGlyphs, pens))
+    if (!LearnPens(advances, probe, kProbeGlyphs, pens))
         return false;
     const double length = double(pens[kProbeGlyphs]);
     const long long width = std::llround(std::fabs(cosine_ * length)) + 2 * radius_ + 8;
@@ -230,7 +244,31 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
                 {probe[0], c, probe[2], probe[3]}, allSteps);
 }
 
-bool VisibleGlyphs::Select(double ox, double oy, const RECT& clip, std::vector<WORD>& out,
+bool VisibleGlyphs::ProbeSmaller(HDC dc, const LOGFONTW& font) const {
+    if (std::llabs(font.lfHeight) <= -kStandInHeight || boxes_.empty())
+        return false;
+    LOGFONTW smaller = font;
+    smaller.lfHeight = kStandInHeight;
+    smaller.lfWidth = 0;
+    const unique_hfont standIn(CreateFontIndirectW(&smaller));
+    if (!standIn)
+        return false;
+    const select_scope selection(dc, standIn.get());
+    return selection.selected() && VisibleGlyphs(dc, run_).partial();
+}
+
+bool VisibleGlyphs::MayInk(HDC dc, std::int32_t slot, double px, double py,
+                           const RECT& clip) const {
+    if (!outlineRead_[slot]) {
+        const InkBox& box = boxes_[slot];
+        const long long reach = std::max(std::max(-box.left, box.right), std::max(-box.top, box.bottom));
+        outlines_[slot] = ReadGlyphOutline(dc, distinct_[slot], reach);
+        outlineRead_[slot] = true;
+    }
+    return !outlines_[slot] || OutlineMayInk(*outlines_[slot], px, py, clip, double(kInkSlack));
+}
+
+bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
                            std::vector<INT>& steps) const {
     const int count = run_.count();
     const WORD* glyphs = run_.glyphs();
@@ -259,6 +297,9 @@ bool VisibleGlyphs::Select(double ox, double oy, const RECT& clip, std::vector<W
         const double px = ox + cosine_ * pens_[i], py = oy - sine_ * pens_[i];
         if (px + box.right < clip.left || px + box.left >= clip.right ||
             py + box.bottom < clip.top || py + box.top >= clip.bottom)
+            continue;
+        if ((box.right - box.left > kHugeGlyph || box.bottom - box.top > kHugeGlyph) &&
+            !MayInk(dc, slot_[glyphs[i]], px, py, clip))
             continue;
         if (previous < 0) {
             if (i > 0) {
@@ -292,7 +333,7 @@ bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
         return run_.Draw(dc, x, y);
     std::vector<WORD> glyphs;
     std::vector<INT> steps;
-    if (!Select(x + baseX_, y + baseY_, clip, glyphs, steps))
+    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps))
         return run_.Draw(dc, x, y);
     return glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
 }

@@ -3,11 +3,13 @@
 // system only the glyphs whose ink can reach the clip box, each at the pen position that
 // drawing the whole run gives it, so that the pixels are those of the whole run while the
 // cost follows the page rather than the text.
+#include "layout/glyph_outline.h"
 #include "layout/glyph_run.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pvw {
@@ -44,13 +46,19 @@ private:
     enum class Advances { Extents, Smoothed, OneBit };
 
     bool LearnBoxes(HDC dc, bool upright, long long overhang);
-    bool LearnPens(HDC dc, Advances advances, const WORD* glyphs, int count,
+    bool LearnPens(Advances advances, const WORD* glyphs, int count,
                    std::vector<long long>& pens) const;
     bool Probe(HDC dc, Advances advances) const;
+    // For a font too large to probe: whether the same face at the same turn, small enough
+    // to probe, draws partial runs as the whole run.
+    bool ProbeSmaller(HDC dc, const LOGFONTW& font) const;
+    // Whether a glyph whose box meets the clip can leave ink there; asked only of glyphs
+    // so large that rasterising them costs more than reading their outlines.
+    bool MayInk(HDC dc, std::int32_t slot, double px, double py, const RECT& clip) const;
     // The glyphs of the copy whose baseline starts at (ox, oy) that can reach `clip`, with
     // the pen steps that keep each where the whole run has it; false when a step is beyond
     // what the system takes.
-    bool Select(double ox, double oy, const RECT& clip, std::vector<WORD>& out,
+    bool Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
                 std::vector<INT>& steps) const;
 
     GlyphRun run_;
@@ -65,8 +73,12 @@ private:
     std::vector<InkBox> boxes_;
     std::vector<WORD> distinct_;
     std::vector<short> smoothed_, oneBit_;
+    std::vector<long long> extents_;
     long long radius_ = 0;
     long long inkStart_ = 0, inkEnd_ = 0;
+    // Read when first needed, one for each distinct glyph.
+    mutable std::vector<std::optional<GlyphOutline>> outlines_;
+    mutable std::vector<bool> outlineRead_;
 };
 
 } // namespace pvw

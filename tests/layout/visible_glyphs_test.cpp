@@ -1,6 +1,7 @@
 // A text longer than the page is drawn only as far as each copy shows; the pixels must be
 // those of drawing every copy whole, wherever the clip cuts a copy (inside a cluster or a
 // ligature too), in every script, at every angle, in each layout.
+#include "layout/glyph_outline.h"
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "layout/visible_glyphs.h"
@@ -107,6 +108,52 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                 EXPECT_GT(Inked(pictures[0]), 0);
                 EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
             }
+}
+
+// A font too large to probe in a scratch is placed by the same rules; a huge glyph whose
+// box meets the clip but whose ink doesn't is left out by its outline.
+TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
+    const int angles[] = {0, 300, 1800, 2700};
+    const RECT clip{170, 250, 230, 310};
+    for (const int angle : angles) {
+        SCOPED_TRACE(std::to_string(angle) + " tenths");
+        LOGFONTW description{};
+        description.lfHeight = -2600;
+        description.lfEscapement = description.lfOrientation = angle;
+        wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
+        const unique_hfont font(CreateFontIndirectW(&description));
+        pvwhost::DibCanvas whole(400, 560), partial(400, 560);
+        std::vector<std::uint32_t> pictures[2];
+        int index = 0;
+        for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
+            canvas->Fill(RGB(255, 255, 255));
+            const HDC dc = canvas->dc();
+            const select_scope selection(dc, font.get());
+            SetBkMode(dc, TRANSPARENT);
+            const GlyphRun run(dc, L"BOOM lo O8 WAVE");
+            const unique_hrgn region(CreateRectRgnIndirect(&clip));
+            SelectClipRgn(dc, region.get());
+            const VisibleGlyphs glyphs(dc, run);
+            EXPECT_TRUE(glyphs.partial());
+            // Starts that put the clip inside strokes, in counters and between glyphs.
+            for (int k = 0; k < 40; ++k) {
+                const double theta = angle * 3.14159265358979 / 1800.0;
+                const int along = 97 * k - 400, across = 1400 + 300 * (k % 2);
+                const int sx = 200 - static_cast<int>(along * std::cos(theta) +
+                                                      across * std::sin(theta));
+                const int sy = 280 + static_cast<int>(along * std::sin(theta) -
+                                                      across * std::cos(theta));
+                if (canvas == &whole)
+                    run.Draw(dc, sx, sy);
+                else
+                    glyphs.Draw(dc, sx, sy, clip);
+            }
+            SelectClipRgn(dc, nullptr);
+            pictures[index++] = canvas->Snapshot();
+        }
+        EXPECT_GT(Inked(pictures[0]), 0);
+        EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+    }
 }
 
 } // namespace
@@ -245,6 +292,38 @@ TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
                               400, 560);
     EXPECT_GT(Differing(painted, page), 1000);
     EXPECT_EQ(Differing(painted, expected), 0);
+}
+
+} // namespace
+namespace {
+
+// Inside a stroke of a huge glyph no edge is near, yet every pixel is ink.
+TEST(GlyphOutline, TellsInkInsideAStrokeFromTheSpaceBesideIt) {
+    pvwhost::DibCanvas canvas(10, 10);
+    LOGFONTW description{};
+    description.lfHeight = -2600;
+    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    const unique_hfont font(CreateFontIndirectW(&description));
+    const select_scope selection(canvas.dc(), font.get());
+    WORD stem = 0;
+    ASSERT_EQ(GetGlyphIndicesW(canvas.dc(), L"l", 1, &stem, 0), 1u);
+    GLYPHMETRICS metrics{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    ASSERT_NE(GetGlyphOutlineW(canvas.dc(), stem, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
+                               nullptr, &identity),
+              GDI_ERROR);
+    const auto outline = ReadGlyphOutline(canvas.dc(), stem, 3000);
+    ASSERT_TRUE(outline.has_value());
+    // The pen at (1000, 3000); the stem's middle, and a box as far to its right.
+    const long cx = 1000 + metrics.gmptGlyphOrigin.x + static_cast<long>(metrics.gmBlackBoxX) / 2;
+    const long cy = 3000 - metrics.gmptGlyphOrigin.y + static_cast<long>(metrics.gmBlackBoxY) / 2;
+    const long width = static_cast<long>(metrics.gmBlackBoxX);
+    EXPECT_TRUE(OutlineMayInk(*outline, 1000, 3000, RECT{cx - 20, cy - 20, cx + 20, cy + 20}, 4));
+    EXPECT_FALSE(OutlineMayInk(*outline, 1000, 3000,
+                               RECT{cx + width, cy - 20, cx + width + 40, cy + 20}, 4));
+    // Its edge, with the slack of smoothing.
+    const long edge = cx + width / 2;
+    EXPECT_TRUE(OutlineMayInk(*outline, 1000, 3000, RECT{edge + 2, cy, edge + 10, cy + 8}, 4));
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The outline of one glyph, to tell without rasterising it whether a huge glyph's ink can
+// change any pixel of a box: the system rasterises a glyph whole wherever it is clipped.
+#include <windows.h>
+
+#include <optional>
+#include <vector>
+
+namespace pvw {
+
+// The glyph's control polygons in device pixels around its pen position (y down).
+struct GlyphOutline {
+    struct Point {
+        double x, y;
+    };
+    std::vector<std::vector<Point>> contours;
+};
+
+// The outline of a glyph of the font selected into dc whose ink lies within `reach`
+// pixels of its pen; none when the system gives none.
+std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach);
+
+// Whether the glyph's ink, put at the pen (x, y), can change a pixel of `box`: false only
+// when no edge of the outline comes within `slack` of the box and the box lies outside it.
+bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box,
+                   double slack);
+
+} // namespace pvw
