@@ -14,6 +14,16 @@ long long RasterMargin(const SIZE& extent) {
     return 2 + std::max<long long>(extent.cy, 0) / 16;
 }
 
+// Beyond this many glyphs, each distinct glyph is asked about on its own.
+constexpr int kOneCallGlyphs = 4096;
+
+// The ink of a glyph lies between its side bearings from the pen, which its advance moves.
+void Advance(const ABC& w, long long& pen, long long& first, long long& last) {
+    first = std::min(first, pen + w.abcA);
+    last = std::max(last, pen + w.abcA + static_cast<long long>(w.abcB));
+    pen += w.abcA + static_cast<long long>(w.abcB) + w.abcC;
+}
+
 } // namespace
 
 std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, const SIZE& extent) {
@@ -33,14 +43,21 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
     auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
     if (GetOutlineTextMetricsW(dc, outlineSize, outline) == 0)
         return std::nullopt;
-    // A long text repeats few glyphs: each distinct one is asked about once.
-    std::vector<std::int32_t> slot(0x10000, -1);
-    std::vector<ABC> distinct;
-    // The ink of each glyph lies between its left and right side bearings, from the pen
-    // position where the advances before it put it.
+    // A long text repeats few glyphs: each distinct one is asked about once. A short one
+    // is asked about in one call.
+    const bool eachOnce = run.count() > kOneCallGlyphs;
+    std::vector<std::int32_t> slot(eachOnce ? 0x10000 : 0, -1);
+    std::vector<ABC> distinct(eachOnce ? 0 : static_cast<std::size_t>(run.count()));
+    if (!eachOnce && !GetCharABCWidthsI(dc, 0, static_cast<UINT>(run.count()),
+                                        const_cast<WORD*>(run.glyphs()), distinct.data()))
+        return std::nullopt;
     long long pen = 0, first = 0, last = extent.cx;
     for (int i = 0; i < run.count(); ++i) {
         WORD glyph = run.glyphs()[i];
+        if (!eachOnce) {
+            Advance(distinct[i], pen, first, last);
+            continue;
+        }
         if (slot[glyph] < 0) {
             ABC abc{};
             if (!GetCharABCWidthsI(dc, 0, 1, &glyph, &abc))
@@ -48,10 +65,7 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
             slot[glyph] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(abc);
         }
-        const ABC& w = distinct[slot[glyph]];
-        first = std::min(first, pen + w.abcA);
-        last = std::max(last, pen + w.abcA + static_cast<long long>(w.abcB));
-        pen += w.abcA + static_cast<long long>(w.abcB) + w.abcC;
+        Advance(distinct[slot[glyph]], pen, first, last);
     }
     // Across the line, no glyph of the font reaches beyond its box; the baseline lies at
     // the ascent below the cell's top.
