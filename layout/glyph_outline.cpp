@@ -69,8 +69,7 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
     return outline;
 }
 
-bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box,
-                   double slack) {
+bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box, double slack) {
     const double left = box.left - slack - x, right = box.right + slack - x;
     const double top = box.top - slack - y, bottom = box.bottom + slack - y;
     // A curve lies within the hull of its control points, and a line or a curve piece

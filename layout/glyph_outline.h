@@ -22,7 +22,6 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
 
 // Whether the glyph's ink, put at the pen (x, y), can change a pixel of `box`: false only
 // when no edge of the outline comes within `slack` of the box and the box lies outside it.
-bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box,
-                   double slack);
+bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box, double slack);
 
 } // namespace pvw

@@ -139,12 +139,14 @@ bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
         for (const GLYPHMETRICS* m : {&smooth, &mono}) {
             box.left = std::min<long long>(box.left, m->gmptGlyphOrigin.x);
             box.top = std::min<long long>(box.top, -m->gmptGlyphOrigin.y);
-            box.right = std::max<long long>(box.right, m->gmptGlyphOrigin.x + static_cast<long long>(m->gmBlackBoxX));
-            box.bottom =
-                std::max<long long>(box.bottom, -static_cast<long long>(m->gmptGlyphOrigin.y) + m->gmBlackBoxY);
+            box.right = std::max<long long>(box.right, m->gmptGlyphOrigin.x +
+                                                           static_cast<long long>(m->gmBlackBoxX));
+            box.bottom = std::max<long long>(
+                box.bottom, -static_cast<long long>(m->gmptGlyphOrigin.y) + m->gmBlackBoxY);
         }
         box = InkBox{box.left - slack, box.top - slack, box.right + slack, box.bottom + slack};
-        radius_ = std::max(radius_, std::max(-box.left, box.right) + std::max(-box.top, box.bottom));
+        radius_ =
+            std::max(radius_, std::max(-box.left, box.right) + std::max(-box.top, box.bottom));
         slot = static_cast<std::int32_t>(boxes_.size());
         boxes_.push_back(box);
         distinct_.push_back(glyphs[i]);
@@ -236,8 +238,9 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
     // The pens are the system's own; the carrier leaves no ink; a left-out glyph's step
     // added to the one before it, or carried from the start, moves nothing.
     return drawn([&] { return DrawSteps(scratch.dc(), x, y, all, allSteps); }) == whole &&
-           drawn([&] { return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0}); }) ==
-               drawn([] { return true; }) &&
+           drawn([&] {
+               return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0});
+           }) == drawn([] { return true; }) &&
            same({c, probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
                 {c, c, probe[2], probe[3]}, allSteps) &&
            same({probe[0], probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
@@ -261,7 +264,8 @@ bool VisibleGlyphs::MayInk(HDC dc, std::int32_t slot, double px, double py,
                            const RECT& clip) const {
     if (!outlineRead_[slot]) {
         const InkBox& box = boxes_[slot];
-        const long long reach = std::max(std::max(-box.left, box.right), std::max(-box.top, box.bottom));
+        const long long reach =
+            std::max(std::max(-box.left, box.right), std::max(-box.top, box.bottom));
         outlines_[slot] = ReadGlyphOutline(dc, distinct_[slot], reach);
         outlineRead_[slot] = true;
     }

@@ -67,47 +67,52 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
     const RECT clip{40, 30, 200, 170};
     for (const Script& script : kScripts)
         for (const int angle : angles)
-            for (const int height : heights) {
-                SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
-                             " tenths, height " + std::to_string(height));
-                LOGFONTW description{};
-                description.lfHeight = height;
-                description.lfEscapement = description.lfOrientation = angle;
-                wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
-                const unique_hfont font(CreateFontIndirectW(&description));
-                pvwhost::DibCanvas whole(240, 200), partial(240, 200);
-                std::vector<std::uint32_t> pictures[2];
-                int index = 0;
-                for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
-                    canvas->Fill(RGB(255, 255, 255));
-                    const HDC dc = canvas->dc();
-                    const select_scope selection(dc, font.get());
-                    SetBkMode(dc, TRANSPARENT);
-                    SetTextColor(dc, RGB(0, 0, 0));
-                    const unique_hrgn region(CreateRectRgnIndirect(&clip));
-                    SelectClipRgn(dc, region.get());
-                    const GlyphRun run(dc, Repeated(script.sample, height < -50 ? 12 : 200));
-                    const VisibleGlyphs glyphs(dc, run);
-                    EXPECT_TRUE(glyphs.partial());
-                    // Starts along a line through the clip's centre, against the baseline.
-                    for (int k = 0; k < 14; ++k) {
-                        const int x = 120 + k % 5 - 2, y = 100 + k % 7 - 3;
-                        const int along = 37 * k + (k * k) % 11;
-                        // Move the start back along the baseline so that a later part shows.
-                        const double theta = angle * 3.14159265358979 / 1800.0;
-                        const int sx = x - static_cast<int>(along * std::cos(theta));
-                        const int sy = y + static_cast<int>(along * std::sin(theta));
-                        if (canvas == &whole)
-                            run.Draw(dc, sx, sy);
-                        else
-                            glyphs.Draw(dc, sx, sy, clip);
+            for (const int height : heights)
+                for (const bool slanted : {false, true}) {
+                    SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
+                                 " tenths, height " + std::to_string(height) +
+                                 (slanted ? ", bold italic" : ""));
+                    LOGFONTW description{};
+                    description.lfHeight = height;
+                    // Faces without a bold italic style are emboldened and slanted by the system.
+                    description.lfWeight = slanted ? FW_BOLD : FW_NORMAL;
+                    description.lfItalic = slanted ? TRUE : FALSE;
+                    description.lfEscapement = description.lfOrientation = angle;
+                    wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
+                    const unique_hfont font(CreateFontIndirectW(&description));
+                    pvwhost::DibCanvas whole(240, 200), partial(240, 200);
+                    std::vector<std::uint32_t> pictures[2];
+                    int index = 0;
+                    for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
+                        canvas->Fill(RGB(255, 255, 255));
+                        const HDC dc = canvas->dc();
+                        const select_scope selection(dc, font.get());
+                        SetBkMode(dc, TRANSPARENT);
+                        SetTextColor(dc, RGB(0, 0, 0));
+                        const unique_hrgn region(CreateRectRgnIndirect(&clip));
+                        SelectClipRgn(dc, region.get());
+                        const GlyphRun run(dc, Repeated(script.sample, height < -50 ? 12 : 200));
+                        const VisibleGlyphs glyphs(dc, run);
+                        EXPECT_TRUE(glyphs.partial());
+                        // Starts along a line through the clip's centre, against the baseline.
+                        for (int k = 0; k < 14; ++k) {
+                            const int x = 120 + k % 5 - 2, y = 100 + k % 7 - 3;
+                            const int along = 37 * k + (k * k) % 11;
+                            // Move the start back along the baseline so that a later part shows.
+                            const double theta = angle * 3.14159265358979 / 1800.0;
+                            const int sx = x - static_cast<int>(along * std::cos(theta));
+                            const int sy = y + static_cast<int>(along * std::sin(theta));
+                            if (canvas == &whole)
+                                run.Draw(dc, sx, sy);
+                            else
+                                glyphs.Draw(dc, sx, sy, clip);
+                        }
+                        SelectClipRgn(dc, nullptr);
+                        pictures[index++] = canvas->Snapshot();
                     }
-                    SelectClipRgn(dc, nullptr);
-                    pictures[index++] = canvas->Snapshot();
+                    EXPECT_GT(Inked(pictures[0]), 0);
+                    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
                 }
-                EXPECT_GT(Inked(pictures[0]), 0);
-                EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
-            }
 }
 
 // A font too large to probe in a scratch is placed by the same rules; a huge glyph whose
@@ -139,10 +144,10 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
             for (int k = 0; k < 40; ++k) {
                 const double theta = angle * 3.14159265358979 / 1800.0;
                 const int along = 97 * k - 400, across = 1400 + 300 * (k % 2);
-                const int sx = 200 - static_cast<int>(along * std::cos(theta) +
-                                                      across * std::sin(theta));
-                const int sy = 280 + static_cast<int>(along * std::sin(theta) -
-                                                      across * std::cos(theta));
+                const int sx =
+                    200 - static_cast<int>(along * std::cos(theta) + across * std::sin(theta));
+                const int sy =
+                    280 + static_cast<int>(along * std::sin(theta) - across * std::cos(theta));
                 if (canvas == &whole)
                     run.Draw(dc, sx, sy);
                 else
@@ -233,10 +238,14 @@ TEST(VisibleGlyphs, LongTextsPaintAsEveryCopyDrawnWhole) {
         SCOPED_TRACE(std::string(c.layout.name) + ", " + c.script->name + ", angle " +
                      std::string(c.angle, c.angle + wcslen(c.angle)) + ", size " +
                      std::string(c.size, c.size + wcslen(c.size)));
-        PropertyMap settings{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                             {L"text", text},              {L"font", c.script->face},
-                             {L"size", c.size},            {L"linespace", L"12"},
-                             {L"repeat", c.layout.repeat}, {L"angle", c.angle},
+        PropertyMap settings{{L"documentsize_x", L"2100"},
+                             {L"documentsize_y", L"2970"},
+                             {L"text", text},
+                             {L"font", c.script->face},
+                             {L"size", c.size},
+                             {L"linespace", L"12"},
+                             {L"repeat", c.layout.repeat},
+                             {L"angle", c.angle},
                              {L"position", L"center"}};
         if (c.patternEffect)
             settings[L"patterneffects"] = L"reversepatterns";
@@ -261,9 +270,12 @@ public:
         const VisibleGlyphs glyphs(dc, run);
         EXPECT_TRUE(glyphs.partial());
         const long long radius = 2LL * (extent.cx + extent.cy) + 64;
-        const LatticeWalk walk{page,   static_cast<int>(extent.cx),
-                               start,  lineFeed,
-                               advance, &clip,
+        const LatticeWalk walk{page,
+                               static_cast<int>(extent.cx),
+                               start,
+                               lineFeed,
+                               advance,
+                               &clip,
                                CopyReach{-radius, -radius, radius, radius}};
         WalkRepeatLattice(walk, [&](int x, int y) {
             glyphs.Draw(dc, x, y, clip);
@@ -276,9 +288,12 @@ public:
 // Copies that reach 4096 pixels or more are too large to stamp; drawn one by one, they
 // must still show (a stamp learnt in a scratch too small for their ink left a blank page).
 TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
-    const PropertyMap settings{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                               {L"text", Repeated(L"W", 100000)}, {L"size", L"1"},
-                               {L"linespace", L"0"},            {L"repeat", L"repeat"},
+    const PropertyMap settings{{L"documentsize_x", L"2100"},
+                               {L"documentsize_y", L"2970"},
+                               {L"text", Repeated(L"W", 100000)},
+                               {L"size", L"1"},
+                               {L"linespace", L"0"},
+                               {L"repeat", L"repeat"},
                                {L"angle", L"30"}};
     TestRenderer subject;
     OneByOne reference;
@@ -286,10 +301,10 @@ TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
     const auto expected = Painted(reference, settings, 400, 560);
     EXPECT_GE(reference.copies, 512);
     TestRenderer empty;
-    const auto page = Painted(empty, PropertyMap{{L"documentsize_x", L"2100"},
-                                                 {L"documentsize_y", L"2970"},
-                                                 {L"text", L""}},
-                              400, 560);
+    const auto page = Painted(
+        empty,
+        PropertyMap{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"text", L""}},
+        400, 560);
     EXPECT_GT(Differing(painted, page), 1000);
     EXPECT_EQ(Differing(painted, expected), 0);
 }
