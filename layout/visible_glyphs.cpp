@@ -99,14 +99,19 @@ VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
         if (smoothed_ != oneBit_)
             candidates.push_back(Advances::OneBit);
     }
-    for (Advances advances : candidates)
-        if (Probe(dc, advances) && LearnPens(advances, run_.glyphs(), run_.count(), pens_)) {
+    bool tooLarge = false;
+    for (Advances advances : candidates) {
+        const ProbeResult probed = Probe(dc, advances);
+        tooLarge = probed == ProbeResult::TooLarge;
+        if (probed == ProbeResult::Same &&
+            LearnPens(advances, run_.glyphs(), run_.count(), pens_)) {
             partial_ = true;
             break;
         }
+    }
     // At a size too large to probe smoothing is on and the advances are the ones measured;
     // where the run's one-bit advances still differ, nothing is known.
-    if (!partial_ && candidates.size() == 1 && ProbeSmaller(dc, font))
+    if (!partial_ && tooLarge && candidates.size() == 1 && ProbeSmaller(dc, font))
         partial_ = LearnPens(candidates.front(), run_.glyphs(), run_.count(), pens_);
     outlines_.resize(boxes_.size());
     outlineRead_.assign(boxes_.size(), false);
@@ -180,7 +185,7 @@ bool VisibleGlyphs::LearnPens(Advances advances, const WORD* glyphs, int count,
     return true;
 }
 
-bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
+VisibleGlyphs::ProbeResult VisibleGlyphs::Probe(HDC dc, Advances advances) const {
     // Where the candidate advances differ, a glyph whose advances differ shows which of
     // them the system draws by.
     const WORD* glyphs = run_.glyphs();
@@ -194,18 +199,18 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
         }
     std::vector<long long> pens;
     if (!LearnPens(advances, probe, kProbeGlyphs, pens))
-        return false;
+        return ProbeResult::Differs;
     const double length = double(pens[kProbeGlyphs]);
     const long long width = std::llround(std::fabs(cosine_ * length)) + 2 * radius_ + 8;
     const long long height = std::llround(std::fabs(sine_ * length)) + 2 * radius_ + 8;
     if (width * height > kProbeArea)
-        return false;
+        return ProbeResult::TooLarge;
     CompatibleScratch scratch(dc, static_cast<int>(width), static_cast<int>(height));
     if (!scratch.ok())
-        return false;
+        return ProbeResult::Differs;
     const select_scope font(scratch.dc(), GetCurrentObject(dc, OBJ_FONT));
     if (!font.selected())
-        return false;
+        return ProbeResult::Differs;
     CopyTextState(dc, scratch.dc());
     const double middle = length / 2.0;
     const int x = static_cast<int>(std::lround(width / 2.0 - cosine_ * middle - baseX_));
@@ -223,9 +228,9 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
                            reinterpret_cast<LPCWSTR>(probe), kProbeGlyphs, nullptr) != 0;
     });
     if (whole.empty())
-        return false;
-    const auto same = [&](const std::vector<WORD>& a, const std::vector<INT>& aSteps,
-                          const std::vector<WORD>& b, const std::vector<INT>& bSteps) {
+        return ProbeResult::Differs;
+    const auto alike = [&](const std::vector<WORD>& a, const std::vector<INT>& aSteps,
+                           const std::vector<WORD>& b, const std::vector<INT>& bSteps) {
         const std::vector<std::uint32_t> first =
             drawn([&] { return DrawSteps(scratch.dc(), x, y, a, aSteps); });
         return !first.empty() &&
@@ -237,14 +242,16 @@ bool VisibleGlyphs::Probe(HDC dc, Advances advances) const {
     const std::vector<INT> allSteps{step(0, 1), 0, step(1, 2), 0, step(2, 3), 0, step(3, 4), 0};
     // The pens are the system's own; the carrier leaves no ink; a left-out glyph's step
     // added to the one before it, or carried from the start, moves nothing.
-    return drawn([&] { return DrawSteps(scratch.dc(), x, y, all, allSteps); }) == whole &&
-           drawn([&] {
-               return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0});
-           }) == drawn([] { return true; }) &&
-           same({c, probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
-                {c, c, probe[2], probe[3]}, allSteps) &&
-           same({probe[0], probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
-                {probe[0], c, probe[2], probe[3]}, allSteps);
+    const bool same =
+        drawn([&] { return DrawSteps(scratch.dc(), x, y, all, allSteps); }) == whole &&
+        drawn([&] {
+            return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0});
+        }) == drawn([] { return true; }) &&
+        alike({c, probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
+              {c, c, probe[2], probe[3]}, allSteps) &&
+        alike({probe[0], probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
+              {probe[0], c, probe[2], probe[3]}, allSteps);
+    return same ? ProbeResult::Same : ProbeResult::Differs;
 }
 
 bool VisibleGlyphs::ProbeSmaller(HDC dc, const LOGFONTW& font) const {

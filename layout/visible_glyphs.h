@@ -44,11 +44,12 @@ private:
         long long left, top, right, bottom;
     };
     enum class Advances { Extents, Smoothed, OneBit };
+    enum class ProbeResult { Same, Differs, TooLarge };
 
     bool LearnBoxes(HDC dc, bool upright, long long overhang);
     bool LearnPens(Advances advances, const WORD* glyphs, int count,
                    std::vector<long long>& pens) const;
-    bool Probe(HDC dc, Advances advances) const;
+    ProbeResult Probe(HDC dc, Advances advances) const;
     // For a font too large to probe: whether the same face at the same turn, small enough
     // to probe, draws partial runs as the whole run.
     bool ProbeSmaller(HDC dc, const LOGFONTW& font) const;
