@@ -38,8 +38,9 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
     if (GetGlyphOutlineW(dc, glyph, GGO_NATIVE | GGO_GLYPH_INDEX, &metrics, size, buffer.data(),
                          &matrix) == GDI_ERROR)
         return std::nullopt;
-    const auto point = [scale](const POINTFX& p) {
-        return GlyphOutline::Point{FromFixed(p.x) * scale, -FromFixed(p.y) * scale};
+    using Kind = GlyphOutline::Kind;
+    const auto point = [scale](const POINTFX& p, Kind kind) {
+        return GlyphOutline::Point{FromFixed(p.x) * scale, -FromFixed(p.y) * scale, kind};
     };
     std::size_t at = 0;
     while (at + sizeof(TTPOLYGONHEADER) <= size) {
@@ -47,7 +48,7 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
         std::memcpy(&header, buffer.data() + at, sizeof header);
         if (header.cb < sizeof header || at + header.cb > size)
             return std::nullopt;
-        std::vector<GlyphOutline::Point> contour{point(header.pfxStart)};
+        std::vector<GlyphOutline::Point> contour{point(header.pfxStart, Kind::On)};
         std::size_t curve = at + sizeof header;
         while (curve + 2 * sizeof(WORD) <= at + header.cb) {
             WORD type = 0, count = 0;
@@ -59,7 +60,11 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
             for (WORD i = 0; i < count; ++i) {
                 POINTFX p;
                 std::memcpy(&p, buffer.data() + points + i * sizeof(POINTFX), sizeof p);
-                contour.push_back(point(p));
+                // A spline's last point lies on the curve.
+                const Kind kind = type == TT_PRIM_LINE || i + 1 == count ? Kind::On
+                                  : type == TT_PRIM_CSPLINE              ? Kind::Cubic
+                                                                         : Kind::Quadratic;
+                contour.push_back(point(p, kind));
             }
             curve = points + count * sizeof(POINTFX);
         }
@@ -69,26 +74,32 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
     return outline;
 }
 
-bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box, double slack) {
+OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT& box,
+                    double slack) {
     const double left = box.left - slack - x, right = box.right + slack - x;
     const double top = box.top - slack - y, bottom = box.bottom + slack - y;
-    // A curve lies within the hull of its control points, and a line or a curve piece
-    // spans at most four consecutive ones: when none of these runs' boxes meets the box,
-    // the outline doesn't come near it and the control polygons wind around its points as
-    // the curves do.
+    // A curve piece lies within the hull of its control points: a line within the box of
+    // its ends, a quadratic piece (from the middle of the control points around it, or from
+    // a point on the curve) within the box of its control point and the two around it, a
+    // cubic one within the box of the two points on either side. When none of these boxes
+    // meets the box, the outline doesn't come near it, and the control polygons wind
+    // around its points as the curves do.
     for (const auto& contour : outline.contours) {
         const std::size_t n = contour.size();
         for (std::size_t i = 0; i < n; ++i) {
-            double x0 = contour[i].x, x1 = x0, y0 = contour[i].y, y1 = y0;
-            for (std::size_t k = 1; k < 4; ++k) {
-                const GlyphOutline::Point& p = contour[(i + k) % n];
-                x0 = std::min(x0, p.x);
-                x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y);
-                y1 = std::max(y1, p.y);
+            const GlyphOutline::Point& p = contour[i];
+            const std::size_t reach = p.kind == GlyphOutline::Kind::Cubic ? 2 : 1;
+            const std::size_t from = p.kind == GlyphOutline::Kind::On ? 0 : reach;
+            double x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
+            for (std::size_t k = n - from; k <= n + reach; ++k) {
+                const GlyphOutline::Point& q = contour[(i + k) % n];
+                x0 = std::min(x0, q.x);
+                x1 = std::max(x1, q.x);
+                y0 = std::min(y0, q.y);
+                y1 = std::max(y1, q.y);
             }
             if (x1 >= left && x0 <= right && y1 >= top && y0 <= bottom)
-                return true;
+                return OutlineInk::Edge;
         }
     }
     // The box is all inside the ink or all outside: the winding around its centre says.
@@ -106,7 +117,7 @@ bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& 
                 winding += b.y > a.y ? 1 : -1;
         }
     }
-    return winding != 0;
+    return winding != 0 ? OutlineInk::Covers : OutlineInk::None;
 }
 
 } // namespace pvw

@@ -10,8 +10,11 @@ namespace pvw {
 
 // The glyph's control polygons in device pixels around its pen position (y down).
 struct GlyphOutline {
+    // Points on the curve, and control points of quadratic and of cubic pieces.
+    enum class Kind : unsigned char { On, Quadratic, Cubic };
     struct Point {
         double x, y;
+        Kind kind;
     };
     std::vector<std::vector<Point>> contours;
 };
@@ -20,8 +23,10 @@ struct GlyphOutline {
 // pixels of its pen; none when the system gives none.
 std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach);
 
-// Whether the glyph's ink, put at the pen (x, y), can change a pixel of `box`: false only
-// when no edge of the outline comes within `slack` of the box and the box lies outside it.
-bool OutlineMayInk(const GlyphOutline& outline, double x, double y, const RECT& box, double slack);
+// What the glyph's ink, put at the pen (x, y), does to `box`: nothing when no edge of the
+// outline comes within `slack` of the box and the box lies outside it, every pixel fully
+// covered when no edge comes near and the box lies inside, and otherwise an edge.
+enum class OutlineInk { None, Edge, Covers };
+OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT& box, double slack);
 
 } // namespace pvw

@@ -21,6 +21,8 @@ constexpr long long kProbeArea = 1 << 20;
 constexpr int kProbeGlyphs = 4;
 // The height of the font that stands in for one too large to probe.
 constexpr LONG kStandInHeight = -32;
+// The height of the font that shows what a fully covered pixel becomes.
+constexpr LONG kFullInkHeight = -64;
 // A glyph whose box is wider or higher than this many pixels costs more to rasterise than
 // to read its outline.
 constexpr long long kHugeGlyph = 1024;
@@ -267,8 +269,8 @@ bool VisibleGlyphs::ProbeSmaller(HDC dc, const LOGFONTW& font) const {
     return selection.selected() && VisibleGlyphs(dc, run_).partial();
 }
 
-bool VisibleGlyphs::MayInk(HDC dc, std::int32_t slot, double px, double py,
-                           const RECT& clip) const {
+OutlineInk VisibleGlyphs::InkOnClip(HDC dc, std::int32_t slot, double px, double py,
+                                    const RECT& clip) const {
     if (!outlineRead_[slot]) {
         const InkBox& box = boxes_[slot];
         const long long reach =
@@ -276,11 +278,72 @@ bool VisibleGlyphs::MayInk(HDC dc, std::int32_t slot, double px, double py,
         outlines_[slot] = ReadGlyphOutline(dc, distinct_[slot], reach);
         outlineRead_[slot] = true;
     }
-    return !outlines_[slot] || OutlineMayInk(*outlines_[slot], px, py, clip, double(kInkSlack));
+    return outlines_[slot] ? InkOnBox(*outlines_[slot], px, py, clip, double(kInkSlack))
+                           : OutlineInk::Edge;
+}
+
+std::optional<COLORREF> VisibleGlyphs::FullInk(HDC dc, WORD glyph) const {
+    if (fullInk_)
+        return *fullInk_;
+    fullInk_.emplace();
+    // Learnt from the same glyph, face and turn at a size that is cheap to draw, in a
+    // scratch of the target's kind with its text state.
+    LOGFONTW font{};
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    if (selected == nullptr || GetObjectW(selected, sizeof font, &font) == 0)
+        return std::nullopt;
+    font.lfHeight = kFullInkHeight;
+    font.lfWidth = 0;
+    const unique_hfont standIn(CreateFontIndirectW(&font));
+    constexpr int kSide = 4 * -kFullInkHeight;
+    CompatibleScratch scratch(dc, kSide, kSide);
+    if (!standIn || !scratch.ok())
+        return std::nullopt;
+    const select_scope selection(scratch.dc(), standIn.get());
+    if (!selection.selected())
+        return std::nullopt;
+    CopyTextState(dc, scratch.dc());
+    const int at = kSide / 2 + kFullInkHeight;
+    const auto drawn = [&](std::uint32_t background) {
+        scratch.Fill(background);
+        ExtTextOutW(scratch.dc(), at, at, ETO_GLYPH_INDEX, nullptr,
+                    reinterpret_cast<LPCWSTR>(&glyph), 1, nullptr);
+        scratch.Capture();
+        return Pixels(scratch.plane());
+    };
+    // A fully covered pixel takes one value whatever was under it.
+    const std::uint32_t low = 0, high = scratch.AllOnes();
+    const std::vector<std::uint32_t> onLow = drawn(low), onHigh = drawn(high);
+    std::size_t full = onLow.size();
+    for (std::size_t i = 0; i < onLow.size() && full == onLow.size(); ++i)
+        if (onLow[i] == onHigh[i] && onLow[i] != low && onHigh[i] != high)
+            full = i;
+    if (full == onLow.size())
+        return std::nullopt;
+    const std::uint32_t value = onLow[full];
+    const COLORREF colour =
+        GetPixel(scratch.dc(), static_cast<int>(full % kSide), static_cast<int>(full / kSide));
+    const unique_hbrush brush(CreateSolidBrush(colour));
+    if (colour == CLR_INVALID || !brush)
+        return std::nullopt;
+    // A brush of that colour fills with that value, and ink drawn over it leaves it.
+    scratch.Fill(low);
+    const RECT all{0, 0, kSide, kSide};
+    FillRect(scratch.dc(), &all, brush.get());
+    scratch.Capture();
+    const std::vector<std::uint32_t> filled = Pixels(scratch.plane());
+    const std::vector<std::uint32_t> over = drawn(value);
+    const auto uniform = [value](const std::vector<std::uint32_t>& pixels) {
+        return std::all_of(pixels.begin(), pixels.end(),
+                           [value](std::uint32_t p) { return p == value; });
+    };
+    if (uniform(filled) && uniform(over))
+        *fullInk_ = colour;
+    return *fullInk_;
 }
 
 bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                           std::vector<INT>& steps) const {
+                           std::vector<INT>& steps, std::optional<COLORREF>& covered) const {
     const int count = run_.count();
     const WORD* glyphs = run_.glyphs();
     int first = 0, end = count;
@@ -309,9 +372,14 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::
         if (px + box.right < clip.left || px + box.left >= clip.right ||
             py + box.bottom < clip.top || py + box.top >= clip.bottom)
             continue;
-        if ((box.right - box.left > kHugeGlyph || box.bottom - box.top > kHugeGlyph) &&
-            !MayInk(dc, slot_[glyphs[i]], px, py, clip))
-            continue;
+        if (box.right - box.left > kHugeGlyph || box.bottom - box.top > kHugeGlyph) {
+            const OutlineInk ink = InkOnClip(dc, slot_[glyphs[i]], px, py, clip);
+            if (ink == OutlineInk::None)
+                continue;
+            // Every pixel fully covered, whatever the copy's other glyphs do over them.
+            if (ink == OutlineInk::Covers && (covered = FullInk(dc, glyphs[i])))
+                return true;
+        }
         if (previous < 0) {
             if (i > 0) {
                 out.push_back(carrier_);
@@ -344,8 +412,13 @@ bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
         return run_.Draw(dc, x, y);
     std::vector<WORD> glyphs;
     std::vector<INT> steps;
-    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps))
+    std::optional<COLORREF> covered;
+    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps, covered))
         return run_.Draw(dc, x, y);
+    if (covered) {
+        const unique_hbrush brush(CreateSolidBrush(*covered));
+        return brush && FillRect(dc, &clip, brush.get()) != 0;
+    }
     return glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
 }
 

@@ -141,9 +141,9 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
             const VisibleGlyphs glyphs(dc, run);
             EXPECT_TRUE(glyphs.partial());
             // Starts that put the clip inside strokes, in counters and between glyphs.
-            for (int k = 0; k < 40; ++k) {
+            for (int k = 0; k < 90; ++k) {
                 const double theta = angle * 3.14159265358979 / 1800.0;
-                const int along = 97 * k - 400, across = 1400 + 300 * (k % 2);
+                const int along = 37 * k - 400, across = 1400 + 300 * (k % 2);
                 const int sx =
                     200 - static_cast<int>(along * std::cos(theta) + across * std::sin(theta));
                 const int sy =
@@ -333,12 +333,15 @@ TEST(GlyphOutline, TellsInkInsideAStrokeFromTheSpaceBesideIt) {
     const long cx = 1000 + metrics.gmptGlyphOrigin.x + static_cast<long>(metrics.gmBlackBoxX) / 2;
     const long cy = 3000 - metrics.gmptGlyphOrigin.y + static_cast<long>(metrics.gmBlackBoxY) / 2;
     const long width = static_cast<long>(metrics.gmBlackBoxX);
-    EXPECT_TRUE(OutlineMayInk(*outline, 1000, 3000, RECT{cx - 20, cy - 20, cx + 20, cy + 20}, 4));
-    EXPECT_FALSE(OutlineMayInk(*outline, 1000, 3000,
-                               RECT{cx + width, cy - 20, cx + width + 40, cy + 20}, 4));
+    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{cx - 20, cy - 20, cx + 20, cy + 20}, 4),
+              OutlineInk::Covers);
+    EXPECT_EQ(
+        InkOnBox(*outline, 1000, 3000, RECT{cx + width, cy - 20, cx + width + 40, cy + 20}, 4),
+        OutlineInk::None);
     // Its edge, with the slack of smoothing.
     const long edge = cx + width / 2;
-    EXPECT_TRUE(OutlineMayInk(*outline, 1000, 3000, RECT{edge + 2, cy, edge + 10, cy + 8}, 4));
+    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{edge + 2, cy, edge + 10, cy + 8}, 4),
+              OutlineInk::Edge);
 }
 
 } // namespace
