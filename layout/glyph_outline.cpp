@@ -1,6 +1,7 @@
 #include "layout/glyph_outline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -74,49 +75,161 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
     return outline;
 }
 
+namespace {
+
+using Point = GlyphOutline::Point;
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+// A piece of a contour: a line (two points), a quadratic (three) or a cubic (four).
+struct Piece {
+    Point p[4];
+    int n;
+};
+
+// The pieces of a contour, as its control points make them: between two controls of a
+// quadratic spline lies a point on the curve, midway.
+std::vector<Piece> Pieces(const std::vector<Point>& contour) {
+    std::vector<Piece> pieces;
+    const std::size_t n = contour.size();
+    if (n < 2)
+        return pieces;
+    std::size_t start = 0;
+    while (start < n && contour[start].kind != GlyphOutline::Kind::On)
+        ++start;
+    if (start == n)
+        return pieces;
+    const auto mid = [](const Point& a, const Point& b) {
+        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2, GlyphOutline::Kind::On};
+    };
+    Point from = contour[start];
+    for (std::size_t k = 1; k <= n; ++k) {
+        const Point& p = contour[(start + k) % n];
+        if (p.kind == GlyphOutline::Kind::On) {
+            pieces.push_back(Piece{{from, p}, 2});
+            from = p;
+        } else if (p.kind == GlyphOutline::Kind::Quadratic) {
+            const Point& next = contour[(start + k + 1) % n];
+            const Point to = next.kind == GlyphOutline::Kind::Quadratic ? mid(p, next) : next;
+            pieces.push_back(Piece{{from, p, to}, 3});
+            from = to;
+            if (next.kind != GlyphOutline::Kind::Quadratic)
+                ++k;
+        } else {
+            const Point& c2 = contour[(start + k + 1) % n];
+            const Point& to = contour[(start + k + 2) % n];
+            pieces.push_back(Piece{{from, p, c2, to}, 4});
+            from = to;
+            k += 2;
+        }
+    }
+    return pieces;
+}
+
+bool Meets(const Piece& piece, const Box& box) {
+    double x0 = piece.p[0].x, x1 = x0, y0 = piece.p[0].y, y1 = y0;
+    for (int i = 1; i < piece.n; ++i) {
+        x0 = std::min(x0, piece.p[i].x);
+        x1 = std::max(x1, piece.p[i].x);
+        y0 = std::min(y0, piece.p[i].y);
+        y1 = std::max(y1, piece.p[i].y);
+    }
+    return x1 >= box.left && x0 <= box.right && y1 >= box.top && y0 <= box.bottom;
+}
+
+// Whether the piece comes into the box: its control points' box is split with it until
+// it misses the box or is smaller than a pixel.
+bool Near(const Piece& piece, const Box& box, int depth) {
+    if (!Meets(piece, box))
+        return false;
+    const double spanX = std::fabs(piece.p[piece.n - 1].x - piece.p[0].x);
+    const double spanY = std::fabs(piece.p[piece.n - 1].y - piece.p[0].y);
+    if (piece.n == 2 || depth == 0 || (spanX < 1 && spanY < 1 && piece.n < 4))
+        return true;
+    const auto half = [](const Point& a, const Point& b) {
+        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2, GlyphOutline::Kind::On};
+    };
+    Piece first{}, second{};
+    first.n = second.n = piece.n;
+    if (piece.n == 3) {
+        const Point a = half(piece.p[0], piece.p[1]), b = half(piece.p[1], piece.p[2]);
+        const Point m = half(a, b);
+        first = Piece{{piece.p[0], a, m}, 3};
+        second = Piece{{m, b, piece.p[2]}, 3};
+    } else {
+        const Point a = half(piece.p[0], piece.p[1]), b = half(piece.p[1], piece.p[2]),
+                    c = half(piece.p[2], piece.p[3]);
+        const Point ab = half(a, b), bc = half(b, c);
+        const Point m = half(ab, bc);
+        first = Piece{{piece.p[0], a, ab, m}, 4};
+        second = Piece{{m, bc, c, piece.p[3]}, 4};
+    }
+    return Near(first, box, depth - 1) || Near(second, box, depth - 1);
+}
+
+// How often the piece crosses the ray from (cx, cy) to the right, upward counted one way
+// and downward the other; false when it can't be told (a cubic piece).
+bool Crossings(const Piece& piece, double cx, double cy, int& winding) {
+    if (piece.n == 2) {
+        const Point& a = piece.p[0];
+        const Point& b = piece.p[1];
+        if ((a.y <= cy) != (b.y <= cy) && a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y) > cx)
+            winding += b.y > a.y ? 1 : -1;
+        return true;
+    }
+    if (piece.n != 3)
+        return false;
+    const Point &A = piece.p[0], &C = piece.p[1], &B = piece.p[2];
+    const double a = A.y - 2 * C.y + B.y, b = 2 * (C.y - A.y), c = A.y - cy;
+    double roots[2];
+    int count = 0;
+    if (std::fabs(a) < 1e-12) {
+        if (std::fabs(b) > 1e-12)
+            roots[count++] = -c / b;
+    } else {
+        const double d = b * b - 4 * a * c;
+        if (d > 0) {
+            const double r = std::sqrt(d);
+            roots[count++] = (-b - r) / (2 * a);
+            roots[count++] = (-b + r) / (2 * a);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const double t = roots[i];
+        if (t < 0 || t >= 1)
+            continue;
+        const double slope = 2 * a * t + b;
+        if (slope == 0)
+            continue;
+        const double x = (1 - t) * (1 - t) * A.x + 2 * t * (1 - t) * C.x + t * t * B.x;
+        if (x > cx)
+            winding += slope > 0 ? 1 : -1;
+    }
+    return true;
+}
+
+} // namespace
+
 OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT& box,
                     double slack) {
-    const double left = box.left - slack - x, right = box.right + slack - x;
-    const double top = box.top - slack - y, bottom = box.bottom + slack - y;
-    // A curve piece lies within the hull of its control points: a line within the box of
-    // its ends, a quadratic piece (from the middle of the control points around it, or from
-    // a point on the curve) within the box of its control point and the two around it, a
-    // cubic one within the box of the two points on either side. When none of these boxes
-    // meets the box, the outline doesn't come near it, and the control polygons wind
-    // around its points as the curves do.
+    const Box widened{box.left - slack - x, box.top - slack - y, box.right + slack - x,
+                      box.bottom + slack - y};
+    std::vector<std::vector<Piece>> contours;
     for (const auto& contour : outline.contours) {
-        const std::size_t n = contour.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const GlyphOutline::Point& p = contour[i];
-            const std::size_t reach = p.kind == GlyphOutline::Kind::Cubic ? 2 : 1;
-            const std::size_t from = p.kind == GlyphOutline::Kind::On ? 0 : reach;
-            double x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
-            for (std::size_t k = n - from; k <= n + reach; ++k) {
-                const GlyphOutline::Point& q = contour[(i + k) % n];
-                x0 = std::min(x0, q.x);
-                x1 = std::max(x1, q.x);
-                y0 = std::min(y0, q.y);
-                y1 = std::max(y1, q.y);
-            }
-            if (x1 >= left && x0 <= right && y1 >= top && y0 <= bottom)
+        contours.push_back(Pieces(contour));
+        for (const Piece& piece : contours.back())
+            if (Near(piece, widened, 40))
                 return OutlineInk::Edge;
-        }
     }
-    // The box is all inside the ink or all outside: the winding around its centre says.
+    // No edge comes near: the box is all inside the ink or all outside, as its centre is.
     const double cx = (box.left + box.right) / 2.0 - x, cy = (box.top + box.bottom) / 2.0 - y;
     int winding = 0;
-    for (const auto& contour : outline.contours) {
-        const std::size_t n = contour.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const GlyphOutline::Point& a = contour[i];
-            const GlyphOutline::Point& b = contour[(i + 1) % n];
-            if ((a.y <= cy) == (b.y <= cy))
-                continue;
-            const double crossX = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
-            if (crossX > cx)
-                winding += b.y > a.y ? 1 : -1;
-        }
-    }
+    for (const auto& pieces : contours)
+        for (const Piece& piece : pieces)
+            if (!Crossings(piece, cx, cy, winding))
+                return OutlineInk::Edge;
     return winding != 0 ? OutlineInk::Covers : OutlineInk::None;
 }
 
