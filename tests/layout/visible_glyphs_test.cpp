@@ -161,6 +161,50 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
     }
 }
 
+// A clip wholly inside a huge glyph's stroke: filled as the glyph would cover it.
+TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
+    const RECT clip{170, 250, 230, 310};
+    LOGFONTW description{};
+    description.lfHeight = -2600;
+    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    const unique_hfont font(CreateFontIndirectW(&description));
+    pvwhost::DibCanvas whole(400, 560), partial(400, 560);
+    std::vector<std::uint32_t> pictures[2];
+    int index = 0;
+    for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
+        canvas->Fill(RGB(255, 255, 255));
+        const HDC dc = canvas->dc();
+        const select_scope selection(dc, font.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(200, 30, 250));
+        const unique_hrgn region(CreateRectRgnIndirect(&clip));
+        SelectClipRgn(dc, region.get());
+        const GlyphRun run(dc, L"lIl");
+        ASSERT_EQ(run.count(), 3);
+        GLYPHMETRICS metrics{};
+        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        ASSERT_NE(GetGlyphOutlineW(dc, run.glyphs()[0], GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
+                                   nullptr, &identity),
+                  GDI_ERROR);
+        TEXTMETRICW text{};
+        ASSERT_TRUE(GetTextMetricsW(dc, &text));
+        // The stem's middle on the clip's centre.
+        const int x = 200 - metrics.gmptGlyphOrigin.x - static_cast<int>(metrics.gmBlackBoxX) / 2;
+        const int baseline =
+            280 + metrics.gmptGlyphOrigin.y - static_cast<int>(metrics.gmBlackBoxY) / 2;
+        const VisibleGlyphs glyphs(dc, run);
+        EXPECT_TRUE(glyphs.partial());
+        if (canvas == &whole)
+            run.Draw(dc, x, baseline - text.tmAscent);
+        else
+            glyphs.Draw(dc, x, baseline - text.tmAscent, clip);
+        SelectClipRgn(dc, nullptr);
+        pictures[index++] = canvas->Snapshot();
+    }
+    EXPECT_EQ(Inked(pictures[0]), 60 * 60);
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+}
+
 } // namespace
 
 namespace {
