@@ -2,6 +2,8 @@
 // Every setting key, value word, sample text and default face the preview knows.
 #include "plugin/settings/property_map.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,6 +46,61 @@ inline constexpr wchar_t kHostRepeat[] = L"cc_copyguard_repeat";
 inline constexpr wchar_t kHostLineSpace[] = L"cc_copyguard_linespace";
 inline constexpr wchar_t kHostPatternEffects[] = L"cc_copyguard_patterneffects";
 inline constexpr wchar_t kHostTextType[] = L"cc_copyguard_texttype";
+
+// Every key that can change the picture: the renderer's and the host's that the adapter
+// renames, in code-unit order, for a binary search straight on the host's strings.
+inline constexpr std::array<const wchar_t*, 25> kPictureKeys = {
+    kAngle,          kHostAngle,
+    kHostLineSpace,  kHostPatternEffects,
+    kHostPosition,   kHostRepeat,
+    kHostSize,       kHostText,
+    kHostTextType,   kColor,
+    kDensity,        kDocumentSizeX,
+    kDocumentSizeY,  kFont,
+    kFontStyle,      kLineSpace,
+    kOrientation,    kOutline,
+    kPatternEffects, kPosition,
+    kRepeat,         kReversePatterns,
+    kSize,           kText,
+    kTextType,
+};
+
+// -1, 0 or 1 as the host's key sorts before, equals or after a known key. The host's key is
+// read no further than one unit past the common beginning, so a key of any length, or one
+// without its terminator, costs what the known key costs. Not noexcept: a host's bad pointer
+// faults here, and the fault must travel on as an exception.
+constexpr int CompareWithKnownKey(const wchar_t* host, const wchar_t* known) {
+    std::size_t i = 0;
+    while (known[i] != L'\0' && host[i] == known[i])
+        ++i;
+    const auto h = static_cast<unsigned short>(host[i]);
+    const auto k = static_cast<unsigned short>(known[i]);
+    return h < k ? -1 : (h > k ? 1 : 0);
+}
+
+template <std::size_t N> constexpr bool InCodeUnitOrder(const std::array<const wchar_t*, N>& keys) {
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (CompareWithKnownKey(keys[i - 1], keys[i]) >= 0)
+            return false;
+    return true;
+}
+static_assert(InCodeUnitOrder(kPictureKeys), "the binary search needs the keys sorted");
+
+// The slot of the host's key in kPictureKeys, or -1 for a key that changes nothing.
+constexpr int FindPictureKey(const wchar_t* host) {
+    std::size_t low = 0, high = kPictureKeys.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = CompareWithKnownKey(host, kPictureKeys[middle]);
+        if (order == 0)
+            return static_cast<int>(middle);
+        if (order < 0)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return -1;
+}
 
 // "fontstyle"
 inline constexpr wchar_t kRegular[] = L"regular";
