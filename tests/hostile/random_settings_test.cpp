@@ -37,6 +37,7 @@ struct Timed {
 
 struct RunSummary {
     std::uint32_t cases = 0;
+    std::uint32_t longRuns = 0; // cases with a long run of nodes
     std::vector<Timed> slowest; // the few slowest, slowest first
 };
 
@@ -61,6 +62,7 @@ RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const Cas
             BusySecondsOf([&] { result = library.paint(object, list.head(), target->dc()); });
         watch.Stop();
         ++summary.cases;
+        summary.longRuns += c.run ? 1 : 0;
         summary.slowest.push_back(Timed{seconds, seed});
         std::sort(summary.slowest.begin(), summary.slowest.end(),
                   [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
@@ -75,7 +77,9 @@ RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const Cas
 }
 
 void Report(const RunSummary& summary, const CaseOptions& options) {
-    std::printf("%u hostile cases painted; the slowest took (processor time)", summary.cases);
+    std::printf("%u hostile cases painted (%u with a long run of nodes); the slowest took "
+                "(processor time)",
+                summary.cases, summary.longRuns);
     for (const Timed& t : summary.slowest)
         std::printf(" %.3f s (seed %u)", t.seconds, t.seed);
     if (!summary.slowest.empty())
