@@ -86,18 +86,31 @@ template <std::size_t N> constexpr bool InCodeUnitOrder(const std::array<const w
 }
 static_assert(InCodeUnitOrder(kPictureKeys), "the binary search needs the keys sorted");
 
-// The slot of the host's key in kPictureKeys, or -1 for a key that changes nothing.
+// The slot of the host's key in kPictureKeys, or -1 for a key that changes nothing. The
+// search keeps how far the host's key agrees with the keys that bound it: every key between
+// them agrees that far too, so each comparison starts there and the host's key is read
+// about once, never past one unit beyond its longest agreement with a known key.
 constexpr int FindPictureKey(const wchar_t* host) {
-    std::size_t low = 0, high = kPictureKeys.size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        const int order = CompareWithKnownKey(host, kPictureKeys[middle]);
-        if (order == 0)
+    // Bounds below and above the host's key, outside the table at first.
+    std::ptrdiff_t below = -1, above = static_cast<std::ptrdiff_t>(kPictureKeys.size());
+    std::size_t agreeBelow = 0, agreeAbove = 0;
+    while (above - below > 1) {
+        const std::ptrdiff_t middle = below + (above - below) / 2;
+        const wchar_t* known = kPictureKeys[static_cast<std::size_t>(middle)];
+        std::size_t i = agreeBelow < agreeAbove ? agreeBelow : agreeAbove;
+        while (known[i] != L'\0' && host[i] == known[i])
+            ++i;
+        const auto h = static_cast<unsigned short>(host[i]);
+        const auto k = static_cast<unsigned short>(known[i]);
+        if (h == k)
             return static_cast<int>(middle);
-        if (order < 0)
-            high = middle;
-        else
-            low = middle + 1;
+        if (h < k) {
+            above = middle;
+            agreeAbove = i;
+        } else {
+            below = middle;
+            agreeBelow = i;
+        }
     }
     return -1;
 }
