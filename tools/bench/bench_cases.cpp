@@ -109,8 +109,21 @@ std::vector<BenchCase> MakeCases() {
         }
     }
 
-    // Glyphs tens of thousands of pixels tall. Each row has an angle of its own, so that none
-    // finds the glyphs of another in the system's glyph cache.
+    // Long host lists before the typical settings: keys the preview does not know, and the
+    // text key again and again (its first node counts).
+    BenchCase manyKeys = Tiled("list-1m-keys", 400, 560, 24, Layout::Repeat);
+    manyKeys.list = ListShape::UnknownKeysFirst;
+    manyKeys.listNodes = 1000000;
+    manyKeys.targetMs = 250;
+    cases.push_back(manyKeys);
+    BenchCase textNodes = Tiled("list-200k-text", 400, 560, 24, Layout::Repeat);
+    textNodes.list = ListShape::TextNodesFirst;
+    textNodes.listNodes = 200000;
+    cases.push_back(textNodes);
+
+    // Glyphs tens of thousands of pixels tall, last: drawn whole, as the floors draw them, a
+    // 100,000 pt glyph takes Wine's 64-bit rasteriser seconds and gigabytes. Each row has an
+    // angle of its own, so that none finds the glyphs of another in the system's glyph cache.
     struct HugeFont {
         const char* name;
         int size;
@@ -132,18 +145,6 @@ std::vector<BenchCase> MakeCases() {
         c.targetMs = 250;
         cases.push_back(c);
     }
-
-    // Long host lists before the typical settings: keys the preview does not know, and the
-    // text key again and again (its first node counts).
-    BenchCase manyKeys = Tiled("list-1m-keys", 400, 560, 24, Layout::Repeat);
-    manyKeys.list = ListShape::UnknownKeysFirst;
-    manyKeys.listNodes = 1000000;
-    manyKeys.targetMs = 250;
-    cases.push_back(manyKeys);
-    BenchCase textNodes = Tiled("list-200k-text", 400, 560, 24, Layout::Repeat);
-    textNodes.list = ListShape::TextNodesFirst;
-    textNodes.listNodes = 200000;
-    cases.push_back(textNodes);
 
     return cases;
 }

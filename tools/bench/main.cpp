@@ -243,6 +243,10 @@ int main(int argc, char** argv) {
             results.push_back(result);
         else
             ok = false;
+        // Written after every case: a run that ends early (a paint that takes all the
+        // machine's memory) still leaves what it measured.
+        if (!csvPath.empty())
+            WriteCsv(csvPath, results);
     }
 
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
