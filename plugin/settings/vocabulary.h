@@ -65,10 +65,8 @@ inline constexpr std::array<const wchar_t*, 25> kPictureKeys = {
     kTextType,
 };
 
-// -1, 0 or 1 as the host's key sorts before, equals or after a known key. The host's key is
-// read no further than one unit past the common beginning, so a key of any length, or one
-// without its terminator, costs what the known key costs. Not noexcept: a host's bad pointer
-// faults here, and the fault must travel on as an exception.
+// -1, 0 or 1 as one key sorts before, equals or after another, for the check of the table's
+// order below.
 constexpr int CompareWithKnownKey(const wchar_t* host, const wchar_t* known) {
     std::size_t i = 0;
     while (known[i] != L'\0' && host[i] == known[i])
@@ -89,7 +87,9 @@ static_assert(InCodeUnitOrder(kPictureKeys), "the binary search needs the keys s
 // The slot of the host's key in kPictureKeys, or -1 for a key that changes nothing. The
 // search keeps how far the host's key agrees with the keys that bound it: every key between
 // them agrees that far too, so each comparison starts there and the host's key is read
-// about once, never past one unit beyond its longest agreement with a known key.
+// about once, never past one unit beyond its longest agreement with a known key: a key of
+// any length, or one without its terminator, costs what the known keys cost. Not noexcept:
+// a host's bad pointer faults here, and the fault must travel on as an exception.
 constexpr int FindPictureKey(const wchar_t* host) {
     // Bounds below and above the host's key, outside the table at first.
     std::ptrdiff_t below = -1, above = static_cast<std::ptrdiff_t>(kPictureKeys.size());
