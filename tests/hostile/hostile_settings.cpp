@@ -328,13 +328,86 @@ LongRun MakeLongRun(Dice& dice, std::size_t nodes) {
     return run;
 }
 
+// The scripts of the samples, each a unit that a long text repeats; the last one mixes them.
+const std::vector<std::wstring>& ScriptUnits() {
+    static const std::vector<std::wstring> units = [] {
+        std::vector<std::wstring> all = {
+            L"CONFIDENTIAL ",
+            L"W",
+            L"\x6A5F\x5BC6",                                       // CJK
+            L"\x05E9\x05DC\x05D5\x05DD \x05E2\x05D5\x05DC\x05DD ", // Hebrew
+            L"\x0645\x0631\x062D\x0628\x0627 123 abc ",            // Arabic with digits
+            L"\x0E01\x0E33\x0E4D",                                 // Thai with marks
+            L"\x0915\x094D\x0937",                                 // Devanagari conjunct
+            L"e\x0301\x0302",                                      // combining marks
+            L"\xD83D\xDE00",                                       // emoji
+            L"\xD83D\xDC68\x200D\xD83D\xDC69\x200D\xD83D\xDC67",   // a joined family
+            L"\x202E"
+            L"abc\x202C",    // a direction override
+            L"\xDC00\xD800", // pairs in reverse order
+        };
+        std::wstring mixed;
+        for (const std::wstring& unit : all)
+            mixed += unit;
+        all.push_back(mixed);
+        return all;
+    }();
+    return units;
+}
+
+// Where a heavy node goes: mostly first, where it wins.
+std::size_t HeavyPlace(Dice& dice, const HostileCase& c) {
+    return dice.Percent(70) ? 0 : dice.Below(c.nodes.size() + 1);
+}
+
+void InsertNode(HostileCase& c, std::size_t at, const wchar_t* key, std::wstring value) {
+    c.nodes.insert(c.nodes.begin() + static_cast<std::ptrdiff_t>(at),
+                   HostileNode{std::wstring(key), std::move(value)});
+}
+
+// The settings that make a heavy text or font show, put first where they win: an A4 page,
+// the user's text in one of the three layouts, a preview of 400 x 560. Without them most
+// cases would hide it (a sample text, no page, a target of a few pixels).
+void ShowHeavyInput(Dice& dice, HostileCase& c) {
+    static const std::vector<std::wstring> layouts = {vocab::kRepeatRows, vocab::kRepeatRotated,
+                                                      L""};
+    InsertNode(c, 0, vocab::kHostRepeat, dice.Pick(layouts));
+    InsertNode(c, 0, vocab::kHostTextType, vocab::kUserDefined);
+    InsertNode(c, 0, vocab::kHostAngle, std::to_wstring(dice.Below(360)));
+    InsertNode(c, 0, vocab::kDocumentSizeY, L"2970");
+    InsertNode(c, 0, vocab::kDocumentSizeX, L"2100");
+    c.target = TargetShape{TargetKind::Canvas, 400, 560};
+}
+
 // The few heavy inputs, drawn apart from the rest of the case, so that a seed's other nodes
-// stay what they were before these were added: in 4 cases of 1,000 a long run of nodes.
+// stay what they were before these were added. In 4 cases of 1,000 each: a long run of
+// nodes, a text of 1,000 to 1,000,000 units, a font of 2,000 to 100,000 pt; the text and
+// the font mostly with the settings that show them.
 void AddHeavyInput(HostileCase& c) {
     Dice dice(c.seed ^ 0x9E3779B9u);
     const std::size_t roll = dice.Below(1000);
-    if (roll < 4)
+    if (roll < 4) {
         c.run = MakeLongRun(dice, c.nodes.size());
+        c.heavy = HostileCase::Heavy::LongRun;
+    } else if (roll < 8) {
+        const bool shown = dice.Percent(60);
+        const std::size_t at = shown ? 0 : HeavyPlace(dice, c);
+        const wchar_t* key = shown || dice.Percent(50) ? vocab::kHostText : vocab::kText;
+        InsertNode(c, at, key, Repeated(dice.Pick(ScriptUnits()), LongCount(dice)));
+        if (shown)
+            ShowHeavyInput(dice, c);
+        c.heavy = HostileCase::Heavy::LongText;
+    } else if (roll < 12) {
+        const bool shown = dice.Percent(60);
+        const std::size_t at = shown ? 0 : HeavyPlace(dice, c);
+        const wchar_t* key = shown || dice.Percent(50) ? vocab::kHostSize : vocab::kSize;
+        InsertNode(c, at, key, std::to_wstring(2000 + dice.Below(98001)));
+        if (shown) {
+            InsertNode(c, 0, vocab::kHostText, SensibleText(dice));
+            ShowHeavyInput(dice, c);
+        }
+        c.heavy = HostileCase::Heavy::HugeFont;
+    }
 }
 
 TargetShape MakeShape(Dice& dice) {
@@ -537,7 +610,7 @@ std::vector<std::wstring> WrongCaseWords() {
 
 HostileCase MakeHostileCase(std::uint32_t seed, const CaseOptions& options) {
     Dice dice(seed);
-    HostileCase c{seed, {}, {}, std::nullopt};
+    HostileCase c{seed, {}, {}, std::nullopt, HostileCase::Heavy::None};
     const std::size_t count = 1 + dice.Below(24);
     for (std::size_t i = 0; i < count; ++i) {
         std::wstring key = MakeKey(dice);

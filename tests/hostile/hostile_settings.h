@@ -40,6 +40,8 @@ struct HostileCase {
     std::vector<HostileNode> nodes;
     TargetShape target;
     std::optional<LongRun> run;
+    // The heavy input drawn for the case, if any: a long run, a long text or a huge font.
+    enum class Heavy { None, LongRun, LongText, HugeFont } heavy = Heavy::None;
 };
 
 struct CaseOptions {
