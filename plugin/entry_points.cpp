@@ -26,13 +26,14 @@ int PaintImage(PreviewImage* object, const PropertyNode* list, HDC target) noexc
         return 0;
     int painted = 0;
     auto body = [&] {
-        const PropertyMap settings = BuildPropertyMap(list);
-        if (settings.empty() || !HasRoomToPaint(target))
+        // A list of keys that change nothing still paints: the defaults.
+        const HostSettings host = BuildPropertyMap(list);
+        if (!host.listed || !HasRoomToPaint(target))
             return;
         // The object may be a host's own: what it does not handle ends here, and the map
         // built above is released normally.
         auto forward = [&] {
-            object->SetProperties(settings);
+            object->SetProperties(host.map);
             object->Paint(target);
         };
         CallAcrossBoundary(forward);

@@ -1,7 +1,9 @@
 #include "plugin/settings/property_map.h"
 
+#include "plugin/settings/vocabulary.h"
 #include "pvw.h"
 
+#include <bitset>
 #include <new>
 #include <stdexcept>
 
@@ -31,16 +33,25 @@ std::wstring CopyHostString(const wchar_t* text) {
 
 } // namespace
 
-PropertyMap BuildPropertyMap(const PropertyNode* list) {
-    PropertyMap map;
+HostSettings BuildPropertyMap(const PropertyNode* list) {
+    HostSettings settings;
+    // A key already taken is known by its slot: its later nodes are not read any further.
+    std::bitset<vocab::kPictureKeys.size()> taken;
     // Brent's cycle check: a node seen again ends the walk instead of looping for ever.
     const PropertyNode* mark = list;
     std::size_t power = 1;
     std::size_t steps = 0;
     try {
         for (const PropertyNode* node = list; node != nullptr; node = node->next) {
-            if (node->key != nullptr && node->value != nullptr)
-                map.emplace(CopyHostString(node->key), CopyHostString(node->value));
+            if (node->key != nullptr && node->value != nullptr) {
+                const int slot = vocab::FindPictureKey(node->key);
+                if (slot >= 0 && !taken[static_cast<std::size_t>(slot)]) {
+                    settings.map.emplace(vocab::kPictureKeys[static_cast<std::size_t>(slot)],
+                                         CopyHostString(node->value));
+                    taken.set(static_cast<std::size_t>(slot));
+                }
+                settings.listed = true;
+            }
             if (node->next == mark)
                 break;
             if (++steps == power) {
@@ -54,7 +65,7 @@ PropertyMap BuildPropertyMap(const PropertyNode* list) {
     } catch (const std::length_error&) {
         // A string longer than a string can be is memory running out too.
     }
-    return map;
+    return settings;
 }
 
 } // namespace pvw

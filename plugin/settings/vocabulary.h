@@ -2,6 +2,8 @@
 // Every setting key, value word, sample text and default face the preview knows.
 #include "plugin/settings/property_map.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -44,6 +46,74 @@ inline constexpr wchar_t kHostRepeat[] = L"cc_copyguard_repeat";
 inline constexpr wchar_t kHostLineSpace[] = L"cc_copyguard_linespace";
 inline constexpr wchar_t kHostPatternEffects[] = L"cc_copyguard_patterneffects";
 inline constexpr wchar_t kHostTextType[] = L"cc_copyguard_texttype";
+
+// Every key that can change the picture: the renderer's and the host's that the adapter
+// renames, in code-unit order, for a binary search straight on the host's strings.
+inline constexpr std::array<const wchar_t*, 25> kPictureKeys = {
+    kAngle,          kHostAngle,
+    kHostLineSpace,  kHostPatternEffects,
+    kHostPosition,   kHostRepeat,
+    kHostSize,       kHostText,
+    kHostTextType,   kColor,
+    kDensity,        kDocumentSizeX,
+    kDocumentSizeY,  kFont,
+    kFontStyle,      kLineSpace,
+    kOrientation,    kOutline,
+    kPatternEffects, kPosition,
+    kRepeat,         kReversePatterns,
+    kSize,           kText,
+    kTextType,
+};
+
+// -1, 0 or 1 as one key sorts before, equals or after another, for the check of the table's
+// order below.
+constexpr int CompareWithKnownKey(const wchar_t* host, const wchar_t* known) {
+    std::size_t i = 0;
+    while (known[i] != L'\0' && host[i] == known[i])
+        ++i;
+    const auto h = static_cast<unsigned short>(host[i]);
+    const auto k = static_cast<unsigned short>(known[i]);
+    return h < k ? -1 : (h > k ? 1 : 0);
+}
+
+template <std::size_t N> constexpr bool InCodeUnitOrder(const std::array<const wchar_t*, N>& keys) {
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (CompareWithKnownKey(keys[i - 1], keys[i]) >= 0)
+            return false;
+    return true;
+}
+static_assert(InCodeUnitOrder(kPictureKeys), "the binary search needs the keys sorted");
+
+// The slot of the host's key in kPictureKeys, or -1 for a key that changes nothing. The
+// search keeps how far the host's key agrees with the keys that bound it: every key between
+// them agrees that far too, so each comparison starts there and the host's key is read
+// about once, never past one unit beyond its longest agreement with a known key: a key of
+// any length, or one without its terminator, costs what the known keys cost. Not noexcept:
+// a host's bad pointer faults here, and the fault must travel on as an exception.
+constexpr int FindPictureKey(const wchar_t* host) {
+    // Bounds below and above the host's key, outside the table at first.
+    std::ptrdiff_t below = -1, above = static_cast<std::ptrdiff_t>(kPictureKeys.size());
+    std::size_t agreeBelow = 0, agreeAbove = 0;
+    while (above - below > 1) {
+        const std::ptrdiff_t middle = below + (above - below) / 2;
+        const wchar_t* known = kPictureKeys[static_cast<std::size_t>(middle)];
+        std::size_t i = agreeBelow < agreeAbove ? agreeBelow : agreeAbove;
+        while (known[i] != L'\0' && host[i] == known[i])
+            ++i;
+        const auto h = static_cast<unsigned short>(host[i]);
+        const auto k = static_cast<unsigned short>(known[i]);
+        if (h == k)
+            return static_cast<int>(middle);
+        if (h < k) {
+            above = middle;
+            agreeAbove = i;
+        } else {
+            below = middle;
+            agreeBelow = i;
+        }
+    }
+    return -1;
+}
 
 // "fontstyle"
 inline constexpr wchar_t kRegular[] = L"regular";

@@ -166,9 +166,11 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
     struct Case {
         const wchar_t* key;
         const wchar_t* value;
+        int result; // a key that changes nothing is read only as far as tells it apart
     };
-    const Case cases[] = {
-        {wild, L"x"}, {L"text", wild}, {unterminated, L"x"}, {L"text", unterminated}};
+    const Case cases[] = {{wild, L"x", 0},         {L"text", wild, 0},
+                          {unterminated, L"x", 1}, {L"text", unterminated, 0},
+                          {L"unknown", wild, 1},   {L"unknown", unterminated, 1}};
     const Settings good = With(kPage, {{L"text", L"After"}});
     PropertyList goodList;
     for (const auto& [key, value] : good)
@@ -181,7 +183,7 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
         for (const auto& [key, value] : kPage)
             list.Add(key, value);
         list.AddRaw(c.key, c.value);
-        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), c.result);
         EXPECT_EQ(library.paint(object.get(), goodList.head(), canvas.dc()), 1);
         EXPECT_EQ(canvas.Snapshot(), expected);
     }

@@ -349,7 +349,8 @@ TEST_F(HostState, APaintWithoutAddressSpaceFailsAndTheNextOneWorks) {
 }
 
 // A value of 2^29 code units is more than a 32-bit process can copy into a string: the map
-// keeps what came before it and the paint goes on.
+// keeps what came before it and the paint goes on. Under a key that changes nothing the
+// value is never read, so it costs nothing and ends nothing.
 TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
     constexpr std::size_t kUnits = std::size_t{1} << 29;
     auto* huge = static_cast<wchar_t*>(VirtualAlloc(nullptr, (kUnits + 1) * sizeof(wchar_t),
@@ -358,14 +359,6 @@ TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
         GTEST_SKIP() << "no room for a 1 GiB host value in this process";
     std::wmemset(huge, L'x', kUnits);
     huge[kUnits] = L'\0';
-    PropertyList list{{L"documentsize_x", L"2100"},
-                      {L"documentsize_y", L"2970"},
-                      {L"cc_copyguard_text", L"DRAFT"}};
-    list.AddRaw(L"unread_key", huge).Add(L"color", L"cyan");
-    PreviewObject object(library);
-    DibCanvas canvas(kWidth, kHeight);
-    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
-    VirtualFree(huge, 0, MEM_RELEASE);
     const PropertyList before{{L"documentsize_x", L"2100"},
                               {L"documentsize_y", L"2970"},
                               {L"cc_copyguard_text", L"DRAFT"}};
@@ -373,8 +366,20 @@ TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
                            {L"documentsize_y", L"2970"},
                            {L"cc_copyguard_text", L"DRAFT"},
                            {L"color", L"cyan"}};
-    // A 64-bit process copies it whole: nothing is lost there.
-    EXPECT_TRUE(canvas.Snapshot() == PaintFresh(library, kIs32Bit ? before : all));
+    // "text" is read (and loses to "cc_copyguard_text"); a 64-bit process copies it whole.
+    const std::pair<const wchar_t*, const PropertyList*> cases[] = {
+        {L"text", kIs32Bit ? &before : &all}, {L"unread_key", &all}};
+    for (const auto& [key, expected] : cases) {
+        PropertyList list{{L"documentsize_x", L"2100"},
+                          {L"documentsize_y", L"2970"},
+                          {L"cc_copyguard_text", L"DRAFT"}};
+        list.AddRaw(key, huge).Add(L"color", L"cyan");
+        PreviewObject object(library);
+        DibCanvas canvas(kWidth, kHeight);
+        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1) << pvwhost::ToUtf8(key);
+        EXPECT_TRUE(canvas.Snapshot() == PaintFresh(library, *expected)) << pvwhost::ToUtf8(key);
+    }
+    VirtualFree(huge, 0, MEM_RELEASE);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "plugin/settings/vocabulary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwctype>
 #include <random>
 
@@ -251,6 +252,164 @@ std::wstring ValueForKey(Dice& dice, const std::wstring& key) {
     return MakeValue(dice, anything);
 }
 
+// Keys one step away from the vocabulary's: shorter, longer, in another letter case.
+const std::vector<std::wstring>& LookAlikeKeys() {
+    static const std::vector<std::wstring> keys = [] {
+        std::vector<std::wstring> all;
+        for (const KeyRule& rule : Keys()) {
+            const std::wstring key = rule.key;
+            for (const std::wstring& alike :
+                 {key.substr(0, key.size() - 1), key + L"x", key + L"_", L" " + key, Upper(key),
+                  Capitalised(key), LastUpper(key)})
+                if (std::none_of(Keys().begin(), Keys().end(),
+                                 [&](const KeyRule& r) { return alike == r.key; }))
+                    all.push_back(alike);
+        }
+        return all;
+    }();
+    return keys;
+}
+
+const std::vector<std::wstring>& VocabularyKeys() {
+    static const std::vector<std::wstring> keys = [] {
+        std::vector<std::wstring> all;
+        for (const KeyRule& rule : Keys())
+            all.emplace_back(rule.key);
+        return all;
+    }();
+    return keys;
+}
+
+constexpr std::size_t kLongestRun = 1000000;
+
+// As many distinct keys as the longest run needs, made once.
+const std::vector<std::wstring>& DistinctUnknownKeys() {
+    static const std::vector<std::wstring> keys = [] {
+        std::vector<std::wstring> all;
+        all.reserve(kLongestRun);
+        for (std::size_t i = 0; i < kLongestRun; ++i)
+            all.push_back(L"vendor_setting_" + std::to_wstring(i));
+        return all;
+    }();
+    return keys;
+}
+
+const std::vector<std::wstring>& RunKeys(LongRun::Kind kind) {
+    switch (kind) {
+    case LongRun::Kind::UnknownKeys:
+        return DistinctUnknownKeys();
+    case LongRun::Kind::LookAlikeKeys:
+        return LookAlikeKeys();
+    case LongRun::Kind::VocabularyKeys:
+        break;
+    }
+    return VocabularyKeys();
+}
+
+// From 1,000 to kLongestRun, evenly on a logarithmic scale.
+std::size_t LongCount(Dice& dice) {
+    const double exponent = 3.0 + 3.0 * static_cast<double>(dice.Below(10001)) / 10000.0;
+    return std::min(kLongestRun, static_cast<std::size_t>(std::pow(10.0, exponent) + 0.5));
+}
+
+LongRun MakeLongRun(Dice& dice, std::size_t nodes) {
+    LongRun run;
+    run.kind = static_cast<LongRun::Kind>(dice.Below(3));
+    run.count = LongCount(dice);
+    // Mostly before the settings, where a careless first-node rule would let it win.
+    run.at = dice.Percent(70) ? 0 : dice.Below(nodes + 1);
+    const std::size_t values = 1 + dice.Below(8);
+    for (std::size_t i = 0; i < values; ++i) {
+        if (run.kind == LongRun::Kind::VocabularyKeys)
+            run.values.push_back(ValueForKey(dice, dice.Pick(VocabularyKeys())));
+        else
+            run.values.push_back(MakeValue(dice, KeyRule{L"", ValueKind::Text, {}}));
+    }
+    return run;
+}
+
+// The scripts of the samples, each a unit that a long text repeats; the last one mixes them.
+const std::vector<std::wstring>& ScriptUnits() {
+    static const std::vector<std::wstring> units = [] {
+        std::vector<std::wstring> all = {
+            L"CONFIDENTIAL ",
+            L"W",
+            L"\x6A5F\x5BC6",                                       // CJK
+            L"\x05E9\x05DC\x05D5\x05DD \x05E2\x05D5\x05DC\x05DD ", // Hebrew
+            L"\x0645\x0631\x062D\x0628\x0627 123 abc ",            // Arabic with digits
+            L"\x0E01\x0E33\x0E4D",                                 // Thai with marks
+            L"\x0915\x094D\x0937",                                 // Devanagari conjunct
+            L"e\x0301\x0302",                                      // combining marks
+            L"\xD83D\xDE00",                                       // emoji
+            L"\xD83D\xDC68\x200D\xD83D\xDC69\x200D\xD83D\xDC67",   // a joined family
+            L"\x202E"
+            L"abc\x202C",    // a direction override
+            L"\xDC00\xD800", // pairs in reverse order
+        };
+        std::wstring mixed;
+        for (const std::wstring& unit : all)
+            mixed += unit;
+        all.push_back(mixed);
+        return all;
+    }();
+    return units;
+}
+
+// Where a heavy node goes: mostly first, where it wins.
+std::size_t HeavyPlace(Dice& dice, const HostileCase& c) {
+    return dice.Percent(70) ? 0 : dice.Below(c.nodes.size() + 1);
+}
+
+void InsertNode(HostileCase& c, std::size_t at, const wchar_t* key, std::wstring value) {
+    c.nodes.insert(c.nodes.begin() + static_cast<std::ptrdiff_t>(at),
+                   HostileNode{std::wstring(key), std::move(value)});
+}
+
+// The settings that make a heavy text or font show, put first where they win: an A4 page,
+// the user's text in one of the three layouts, a preview of 400 x 560. Without them most
+// cases would hide it (a sample text, no page, a target of a few pixels).
+void ShowHeavyInput(Dice& dice, HostileCase& c) {
+    static const std::vector<std::wstring> layouts = {vocab::kRepeatRows, vocab::kRepeatRotated,
+                                                      L""};
+    InsertNode(c, 0, vocab::kHostRepeat, dice.Pick(layouts));
+    InsertNode(c, 0, vocab::kHostTextType, vocab::kUserDefined);
+    InsertNode(c, 0, vocab::kHostAngle, std::to_wstring(dice.Below(360)));
+    InsertNode(c, 0, vocab::kDocumentSizeY, L"2970");
+    InsertNode(c, 0, vocab::kDocumentSizeX, L"2100");
+    c.target = TargetShape{TargetKind::Canvas, 400, 560};
+}
+
+// The few heavy inputs, drawn apart from the rest of the case, so that a seed's other nodes
+// stay what they were before these were added. In 4 cases of 1,000 each: a long run of
+// nodes, a text of 1,000 to 1,000,000 units, a font of 2,000 to 100,000 pt; the text and
+// the font mostly with the settings that show them.
+void AddHeavyInput(HostileCase& c) {
+    Dice dice(c.seed ^ 0x9E3779B9u);
+    const std::size_t roll = dice.Below(1000);
+    if (roll < 4) {
+        c.run = MakeLongRun(dice, c.nodes.size());
+        c.heavy = HostileCase::Heavy::LongRun;
+    } else if (roll < 8) {
+        const bool shown = dice.Percent(60);
+        const std::size_t at = shown ? 0 : HeavyPlace(dice, c);
+        const wchar_t* key = shown || dice.Percent(50) ? vocab::kHostText : vocab::kText;
+        InsertNode(c, at, key, Repeated(dice.Pick(ScriptUnits()), LongCount(dice)));
+        if (shown)
+            ShowHeavyInput(dice, c);
+        c.heavy = HostileCase::Heavy::LongText;
+    } else if (roll < 12) {
+        const bool shown = dice.Percent(60);
+        const std::size_t at = shown ? 0 : HeavyPlace(dice, c);
+        const wchar_t* key = shown || dice.Percent(50) ? vocab::kHostSize : vocab::kSize;
+        InsertNode(c, at, key, std::to_wstring(2000 + dice.Below(98001)));
+        if (shown) {
+            InsertNode(c, 0, vocab::kHostText, SensibleText(dice));
+            ShowHeavyInput(dice, c);
+        }
+        c.heavy = HostileCase::Heavy::HugeFont;
+    }
+}
+
 TargetShape MakeShape(Dice& dice) {
     static const std::vector<std::pair<int, int>> sizes = {{1, 1},   {2, 3},   {3, 2},    {7, 5},
                                                            {33, 17}, {64, 48}, {101, 51}, {161, 97},
@@ -451,7 +610,7 @@ std::vector<std::wstring> WrongCaseWords() {
 
 HostileCase MakeHostileCase(std::uint32_t seed, const CaseOptions& options) {
     Dice dice(seed);
-    HostileCase c{seed, {}, {}};
+    HostileCase c{seed, {}, {}, std::nullopt, HostileCase::Heavy::None};
     const std::size_t count = 1 + dice.Below(24);
     for (std::size_t i = 0; i < count; ++i) {
         std::wstring key = MakeKey(dice);
@@ -480,20 +639,40 @@ HostileCase MakeHostileCase(std::uint32_t seed, const CaseOptions& options) {
             (dice.Percent(50) ? node.key : node.value).reset();
     }
     c.target = MakeShape(dice);
+    AddHeavyInput(c);
     if (options.limitTiledTexts)
         LimitTiledTexts(c);
     return c;
 }
 
 int ExpectedPaintResult(const HostileCase& c) {
+    if (c.run && c.run->count > 0)
+        return 1;
     for (const HostileNode& node : c.nodes)
         if (node.key && node.value)
             return 1;
     return 0;
 }
 
+namespace {
+
+void AddRun(const LongRun& run, pvwhost::PropertyList& list) {
+    for (std::size_t i = 0; i < run.count; ++i) {
+        const std::wstring& value = run.values[i % run.values.size()];
+        const std::vector<std::wstring>& keys = RunKeys(run.kind);
+        list.AddRaw(keys[i % keys.size()].c_str(), value.c_str());
+    }
+}
+
+} // namespace
+
 void BuildList(const HostileCase& c, pvwhost::PropertyList& list) {
-    for (const HostileNode& node : c.nodes) {
+    for (std::size_t i = 0; i <= c.nodes.size(); ++i) {
+        if (c.run && c.run->at == i)
+            AddRun(*c.run, list);
+        if (i == c.nodes.size())
+            break;
+        const HostileNode& node = c.nodes[i];
         if (node.key && node.value)
             list.Add(*node.key, *node.value);
         else
@@ -508,8 +687,17 @@ std::string Describe(const HostileCase& c) {
                       " (replay: PVW_HOSTILE_SEED=" + std::to_string(c.seed) + "), target " +
                       kinds[static_cast<int>(c.target.kind)] + " " +
                       std::to_string(c.target.width) + "x" + std::to_string(c.target.height) + "\n";
-    for (const HostileNode& node : c.nodes)
-        out += "  " + Printable(node.key) + " = " + Printable(node.value) + "\n";
+    static const char* const runs[] = {"distinct unknown keys", "look-alike keys",
+                                       "the vocabulary's keys again"};
+    for (std::size_t i = 0; i <= c.nodes.size(); ++i) {
+        if (c.run && c.run->at == i)
+            out += "  ... " + std::to_string(c.run->count) + " nodes of " +
+                   runs[static_cast<int>(c.run->kind)] + ", values in turn from " +
+                   std::to_string(c.run->values.size()) + " such as " +
+                   Printable(c.run->values.front()) + "\n";
+        if (i < c.nodes.size())
+            out += "  " + Printable(c.nodes[i].key) + " = " + Printable(c.nodes[i].value) + "\n";
+    }
     return out;
 }
 

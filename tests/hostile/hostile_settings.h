@@ -3,6 +3,7 @@
 // parsers, fonts, shaping and arithmetic. The same seed always gives the same case.
 #include "pvw_host.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,10 +24,24 @@ struct TargetShape {
     int width, height;
 };
 
+// Nodes a host may send by the hundred thousand, in one run at one place of the list.
+struct LongRun {
+    enum class Kind { UnknownKeys, LookAlikeKeys, VocabularyKeys };
+    Kind kind = Kind::UnknownKeys;
+    std::size_t count = 0; // nodes
+    std::size_t at = 0;    // the run goes before nodes[at]
+    // Values, taken in turn; the keys come in turn from a table of each kind (the unknown
+    // ones distinct).
+    std::vector<std::wstring> values;
+};
+
 struct HostileCase {
     std::uint32_t seed;
     std::vector<HostileNode> nodes;
     TargetShape target;
+    std::optional<LongRun> run;
+    // The heavy input drawn for the case, if any: a long run, a long text or a huge font.
+    enum class Heavy { None, LongRun, LongText, HugeFont } heavy = Heavy::None;
 };
 
 struct CaseOptions {
@@ -39,8 +54,11 @@ struct CaseOptions {
 HostileCase MakeHostileCase(std::uint32_t seed, const CaseOptions& options);
 
 // What PVW_PaintImage must return for the case: 1 when some node has a key and a value.
+// (Every node of a long run has both.)
 int ExpectedPaintResult(const HostileCase& c);
 
+// The list of the case. A long run's nodes point into the case and into tables made once:
+// keep the case for as long as the list.
 void BuildList(const HostileCase& c, pvwhost::PropertyList& list);
 
 // One line per node, values cut to a readable length, for a failure message.

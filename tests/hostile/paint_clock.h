@@ -7,10 +7,9 @@
 namespace hostile {
 
 // No paint of any input may busy its thread longer than this. It is a bound against hangs,
-// not a speed target: a paint normally takes milliseconds, and the slowest legitimate ones
-// seen, glyphs some 40,000 pixels tall that the system rasterises whole before it clips
-// them, take up to about 2.5 s in a 32-bit process and 5.5 s in a 64-bit one under Wine.
-constexpr double kHangBoundSeconds = 15.0;
+// not a speed target: a paint costs what the page shows, milliseconds, whatever the length
+// of the text, the size of the font or the length of the list.
+constexpr double kHangBoundSeconds = 1.0;
 
 // A call this long by the wall clock is not slow but stuck (see HangWatch).
 constexpr double kHungSeconds = 60.0;

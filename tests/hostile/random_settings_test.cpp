@@ -37,6 +37,8 @@ struct Timed {
 
 struct RunSummary {
     std::uint32_t cases = 0;
+    // Cases with a heavy input: a long run of nodes, a long text, a huge font.
+    std::uint32_t heavy[4] = {};
     std::vector<Timed> slowest; // the few slowest, slowest first
 };
 
@@ -61,6 +63,7 @@ RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const Cas
             BusySecondsOf([&] { result = library.paint(object, list.head(), target->dc()); });
         watch.Stop();
         ++summary.cases;
+        ++summary.heavy[static_cast<int>(c.heavy)];
         summary.slowest.push_back(Timed{seconds, seed});
         std::sort(summary.slowest.begin(), summary.slowest.end(),
                   [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
@@ -75,7 +78,9 @@ RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const Cas
 }
 
 void Report(const RunSummary& summary, const CaseOptions& options) {
-    std::printf("%u hostile cases painted; the slowest took (processor time)", summary.cases);
+    std::printf("%u hostile cases painted (%u with a long run of nodes, %u with a long text, %u "
+                "with a huge font); the slowest took (processor time)",
+                summary.cases, summary.heavy[1], summary.heavy[2], summary.heavy[3]);
     for (const Timed& t : summary.slowest)
         std::printf(" %.3f s (seed %u)", t.seconds, t.seed);
     if (!summary.slowest.empty())

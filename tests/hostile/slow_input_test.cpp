@@ -116,6 +116,151 @@ TEST(SlowInput, GlyphsWithoutWidthTiledPaintInTime) {
     });
 }
 
+// A fresh object's first paint and a second of each input into a 400 x 560 preview, each
+// printed and held to the bound; after a first paint past the bound the second is spared.
+void ExpectEachPaintsAPreviewInTime(const std::vector<std::pair<std::string, Settings>>& inputs) {
+    pvwhost::PluginLibrary library;
+    HangWatch watch(kHungSeconds);
+    for (const auto& [name, settings] : inputs) {
+        pvwhost::PropertyList list;
+        for (const auto& [key, value] : settings)
+            list.Add(key, value);
+        pvwhost::PreviewObject object(library);
+        pvwhost::DibCanvas canvas(400, 560);
+        for (const char* paint : {"first", "second"}) {
+            int result = -1;
+            watch.Start(name);
+            const double seconds = BusySecondsOf(
+                [&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
+            watch.Stop();
+            std::printf("%s, %s paint: %.3f s of processor time\n", name.c_str(), paint, seconds);
+            EXPECT_EQ(result, 1) << name;
+            EXPECT_LT(seconds, kHangBoundSeconds) << name;
+            if (seconds >= kHangBoundSeconds)
+                break;
+        }
+    }
+}
+
+const std::pair<const char*, const wchar_t*> kLayouts[] = {
+    {"tiled", L"repeat"}, {"rotated rows", L"repeatandrotatecarriagereturn"}, {"single", L""}};
+
+std::wstring RepeatedUnit(const std::wstring& unit, std::size_t length) {
+    std::wstring text;
+    while (text.size() < length)
+        text += unit;
+    text.resize(length);
+    return text;
+}
+
+TEST(SlowInput, LongTextsPaintInTimeInEveryLayout) {
+    std::vector<std::pair<std::string, Settings>> inputs;
+    for (std::size_t length : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}})
+        for (const auto& [layout, repeat] : kLayouts)
+            inputs.emplace_back(std::to_string(length) + " characters, " + layout,
+                                With(kA4, {{L"cc_copyguard_text",
+                                            RepeatedUnit(L"CONFIDENTIAL - DO NOT COPY - ", length)},
+                                           {L"cc_copyguard_size", L"24"},
+                                           {L"cc_copyguard_angle", L"30"},
+                                           {L"cc_copyguard_repeat", repeat}}));
+    const std::wstring arabic = RepeatedUnit(L"\x0645\x0631\x062D\x0628\x0627 ", 100000);
+    const std::wstring latin = RepeatedUnit(L"CONFIDENTIAL - DO NOT COPY - ", 100000);
+    const Settings tiled =
+        With(kA4, {{L"cc_copyguard_angle", L"30"}, {L"cc_copyguard_repeat", L"repeat"}});
+    inputs.emplace_back(
+        "100000 Arabic characters, tiled",
+        With(tiled, {{L"cc_copyguard_text", arabic}, {L"cc_copyguard_size", L"24"}}));
+    inputs.emplace_back("100000 characters at 1 pt, tiled",
+                        With(tiled, {{L"cc_copyguard_text", latin}, {L"cc_copyguard_size", L"1"}}));
+    inputs.emplace_back("100000 characters with the pattern effect, tiled",
+                        With(tiled, {{L"cc_copyguard_text", latin},
+                                     {L"cc_copyguard_size", L"24"},
+                                     {L"cc_copyguard_patterneffects", L"reversepatterns"}}));
+    ExpectEachPaintsAPreviewInTime(inputs);
+}
+
+TEST(SlowInput, HugeFontsPaintInTimeInEveryLayout) {
+    std::vector<std::pair<std::string, Settings>> inputs;
+    int angle = 10;
+    for (const wchar_t* size : {L"2000", L"20000", L"100000"})
+        for (const auto& [layout, repeat] : kLayouts) {
+            // An angle per input, so that none finds the glyphs of another in a cache.
+            angle += 11;
+            inputs.emplace_back(pvwhost::ToUtf8(size) + " pt, " + layout + " at " +
+                                    std::to_string(angle) + " degrees",
+                                With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
+                                           {L"cc_copyguard_size", size},
+                                           {L"cc_copyguard_angle", std::to_wstring(angle)},
+                                           {L"cc_copyguard_repeat", repeat}}));
+        }
+    ExpectEachPaintsAPreviewInTime(inputs);
+}
+
+// Long host lists before the settings, as the issue of long lists measured them: a fresh
+// object's first paint and a second, into a 400 x 560 preview.
+TEST(SlowInput, LongListsPaintInTime) {
+    const Settings typical = With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
+                                        {L"cc_copyguard_size", L"24"},
+                                        {L"cc_copyguard_angle", L"30"},
+                                        {L"cc_copyguard_repeat", L"repeat"}});
+    std::vector<std::wstring> unknown;
+    for (int i = 0; i < 1000000; ++i)
+        unknown.push_back(L"vendor_setting_" + std::to_wstring(i));
+    const std::vector<std::wstring> vocabulary = {L"text",
+                                                  L"font",
+                                                  L"fontstyle",
+                                                  L"size",
+                                                  L"color",
+                                                  L"outline",
+                                                  L"angle",
+                                                  L"density",
+                                                  L"position",
+                                                  L"repeat",
+                                                  L"linespace",
+                                                  L"reversepatterns",
+                                                  L"texttype",
+                                                  L"patterneffects",
+                                                  L"documentsize_x",
+                                                  L"documentsize_y",
+                                                  L"orientation",
+                                                  L"cc_copyguard_text",
+                                                  L"cc_copyguard_size",
+                                                  L"cc_copyguard_angle",
+                                                  L"printsize_x"};
+    const std::wstring value = L"1000";
+    struct LongList {
+        const char* name;
+        const std::vector<std::wstring>* keys; // taken in turn
+        std::size_t nodes;
+    };
+    const std::vector<std::wstring> text = {L"cc_copyguard_text"};
+    const LongList lists[] = {
+        {"1,000,000 unknown keys before the settings", &unknown, 1000000},
+        {"200,000 nodes of the text key before the settings", &text, 200000},
+        {"1,000,000 nodes of the vocabulary's keys before the settings", &vocabulary, 1000000}};
+    pvwhost::PluginLibrary library;
+    HangWatch watch(kHungSeconds);
+    for (const LongList& l : lists) {
+        pvwhost::PropertyList list;
+        for (std::size_t i = 0; i < l.nodes; ++i)
+            list.AddRaw((*l.keys)[i % l.keys->size()].c_str(), value.c_str());
+        for (const auto& [key, setting] : typical)
+            list.Add(key, setting);
+        pvwhost::PreviewObject object(library);
+        pvwhost::DibCanvas canvas(400, 560);
+        for (const char* paint : {"first", "second"}) {
+            int result = -1;
+            watch.Start(l.name);
+            const double seconds = BusySecondsOf(
+                [&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
+            watch.Stop();
+            std::printf("%s, %s paint: %.3f s of processor time\n", l.name, paint, seconds);
+            EXPECT_EQ(result, 1) << l.name;
+            EXPECT_LT(seconds, kHangBoundSeconds) << l.name;
+        }
+    }
+}
+
 // Copies of a 1 pt text with no line space, hundreds of thousands to a page, drawn copy by
 // copy took 5 to 11 s a paint on every bitmap format but 32 bits a pixel. The figures are
 // printed; the speed itself is the benchmark's (its hostile rows per format).

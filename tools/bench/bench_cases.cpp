@@ -71,11 +71,6 @@ std::vector<BenchCase> MakeCases() {
         c.copiesSeries = true;
         cases.push_back(c);
     }
-    BenchCase longText = Tiled("1000-chars", 400, 560, 24, Layout::Repeat);
-    longText.text = RepeatedText(1000);
-    longText.targetPerDirect = 1.1;
-    cases.push_back(longText);
-
     BenchCase hostile = Hostile("hostile", TargetFormat::Dib32);
     cases.push_back(hostile);
     cases.push_back(Hostile("hostile-24bpp", TargetFormat::Dib24));
@@ -83,6 +78,74 @@ std::vector<BenchCase> MakeCases() {
     cases.push_back(Hostile("hostile-8bpp", TargetFormat::Dib8));
     cases.push_back(Hostile("hostile-1bpp", TargetFormat::Dib1));
     cases.push_back(Hostile("hostile-ddb", TargetFormat::DeviceDependent));
+
+    // Text length, tiled from 10 characters, in every layout from 1,000 up: a paint should
+    // cost what the page shows, so the time goes flat once the text outgrows the page.
+    struct Length {
+        std::size_t chars;
+        const char *tiled, *rotated, *single;
+    };
+    for (const Length& length :
+         {Length{10, "text-10", nullptr, nullptr}, Length{100, "text-100", nullptr, nullptr},
+          Length{1000, "text-1k", "text-1k-rotated", "text-1k-single"},
+          Length{10000, "text-10k", "text-10k-rotated", "text-10k-single"},
+          Length{100000, "text-100k", "text-100k-rotated", "text-100k-single"},
+          Length{1000000, "text-1m", "text-1m-rotated", "text-1m-single"}}) {
+        const std::tuple<const char*, Layout> layouts[] = {{length.tiled, Layout::Repeat},
+                                                           {length.rotated, Layout::RepeatRotated},
+                                                           {length.single, Layout::Single}};
+        for (const auto& [name, layout] : layouts) {
+            if (name == nullptr)
+                continue;
+            BenchCase c = Tiled(name, 400, 560, 24, layout);
+            c.text = RepeatedText(length.chars);
+            c.targetPerRequired = 0;
+            c.textSeries = layout == Layout::Repeat;
+            if (length.chars >= 1000)
+                c.targetMs = length.chars >= 1000000 ? 250 : 100;
+            if (length.chars == 1000 && layout == Layout::Repeat)
+                c.targetPerDirect = 0.3;
+            cases.push_back(c);
+        }
+    }
+
+    // Long host lists before the typical settings: keys the preview does not know, and the
+    // text key again and again (its first node counts).
+    BenchCase manyKeys = Tiled("list-1m-keys", 400, 560, 24, Layout::Repeat);
+    manyKeys.list = ListShape::UnknownKeysFirst;
+    manyKeys.listNodes = 1000000;
+    manyKeys.targetMs = 250;
+    cases.push_back(manyKeys);
+    BenchCase textNodes = Tiled("list-200k-text", 400, 560, 24, Layout::Repeat);
+    textNodes.list = ListShape::TextNodesFirst;
+    textNodes.listNodes = 200000;
+    cases.push_back(textNodes);
+
+    // Glyphs tens of thousands of pixels tall, last: drawn whole, as the floors draw them, a
+    // 100,000 pt glyph takes Wine's 64-bit rasteriser seconds and gigabytes. Each row has an
+    // angle of its own, so that none finds the glyphs of another in the system's glyph cache.
+    struct HugeFont {
+        const char* name;
+        int size;
+        Layout layout;
+        int angle;
+    };
+    for (const HugeFont& f : {HugeFont{"font-2000pt", 2000, Layout::Repeat, 10},
+                              HugeFont{"font-2000pt-rotated", 2000, Layout::RepeatRotated, 20},
+                              HugeFont{"font-2000pt-single", 2000, Layout::Single, 40},
+                              HugeFont{"font-20000pt", 20000, Layout::Repeat, 50},
+                              HugeFont{"font-20000pt-rotated", 20000, Layout::RepeatRotated, 60},
+                              HugeFont{"font-20000pt-single", 20000, Layout::Single, 70},
+                              HugeFont{"font-100000pt", 100000, Layout::Repeat, 80},
+                              HugeFont{"font-100000pt-rotated", 100000, Layout::RepeatRotated, 100},
+                              HugeFont{"font-100000pt-single", 100000, Layout::Single, 45}}) {
+        BenchCase c = Tiled(f.name, 400, 560, f.size, f.layout);
+        c.angle = f.angle;
+        c.targetPerRequired = 0;
+        c.targetMs = 250;
+        cases.push_back(c);
+    }
+
     return cases;
 }
 

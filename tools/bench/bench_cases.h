@@ -1,5 +1,6 @@
 #pragma once
 // The previews that the benchmark paints, and what each is held to.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,9 @@
 namespace pvwbench {
 
 enum class Layout { Single, Repeat, RepeatRotated };
+
+// What the host's list holds before the case's settings.
+enum class ListShape { Plain, UnknownKeysFirst, TextNodesFirst };
 
 // The kind of bitmap the host has selected into the context it hands over.
 enum class TargetFormat { Dib32, Dib24, Dib16, Dib8, Dib1, DeviceDependent };
@@ -22,10 +26,14 @@ struct BenchCase {
     Layout layout;
     bool patternEffect = false;
     TargetFormat format = TargetFormat::Dib32;
-    // On the growth plot's line of time against preview area, or against copies drawn.
+    ListShape list = ListShape::Plain;
+    std::size_t listNodes = 0; // nodes before the settings; TextNodesFirst counts all of them
+    // On the growth plot's line of time against preview area, copies drawn or text length.
     bool areaSeries = false;
     bool copiesSeries = false;
-    // Targets on medians; 0: none. The ratios are the plug-in's time over a floor's.
+    bool textSeries = false;
+    // Targets; 0: none. The ms target holds for the median and for the first paint of a new
+    // object; the ratios, the plug-in's median over a floor's, for medians.
     double targetMs = 0;
     double targetPerDirect = 0;
     double targetPerRequired = 0;

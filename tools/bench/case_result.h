@@ -13,6 +13,7 @@ struct CaseResult {
     const BenchCase* c = nullptr;
     std::size_t copies = 0; // copies whose cell can reach the page (the floors draw these)
     long long draws = -1;   // ExtTextOutW calls of one plug-in paint; -1: not counted
+    double firstMs = 0;     // the plug-in's first paint of a new object
     Timing plugin, direct, required;
     std::size_t differDirect = 0, differRequired = 0; // pixels unlike the plug-in's
     int rounds = 0;

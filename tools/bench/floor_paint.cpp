@@ -1,6 +1,7 @@
 #include "floor_paint.h"
 
 #include "floor_layout.h"
+#include "host_list.h"
 
 #include <algorithm>
 
@@ -92,8 +93,8 @@ void DrawCopies(HDC dc, const std::vector<POINT>& at, const std::vector<WORD>& g
 
 } // namespace
 
-Floor::Floor(const BenchCase& c, FloorKind kind, HDC target)
-    : case_(c), kind_(kind), face_(DefaultFace()),
+Floor::Floor(const BenchCase& shape, const PropertyNode* list, FloorKind kind, HDC target)
+    : shape_(shape), list_(list), case_(shape), kind_(kind), face_(DefaultFace()),
       memory_(kind == FloorKind::Required ? CreateCompatibleDC(target) : nullptr) {
     if (kind == FloorKind::Direct) {
         const pvw::unique_screen_dc screen = pvw::screen_dc();
@@ -111,6 +112,7 @@ BYTE Floor::Charset() {
 }
 
 bool Floor::Paint(HDC target) {
+    case_ = ReadListedSettings(list_, shape_);
     if (kind_ == FloorKind::Direct)
         return DrawScene(target);
     if (!memory_)

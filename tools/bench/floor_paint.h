@@ -1,8 +1,9 @@
 #pragma once
 // The floors: the case's picture drawn with bare GDI calls and no waste, as fast as a paint
-// of these settings can be. Everything that follows from a setting (page, font, shaping,
-// copy positions, clip, fills) is worked out again in every paint; only what depends on no
-// setting is kept.
+// of these settings can be the plain way: every copy drawn whole. The settings are read from
+// the host's list in every paint, and everything that follows from them (page, font,
+// shaping, copy positions, clip, fills) is worked out again; only what depends on no setting
+// is kept.
 //
 // Direct draws straight into the host's context and keeps the list of installed fonts.
 // Required adds what every paint of the plug-in must pay whatever its code: a new bitmap per
@@ -10,6 +11,7 @@
 // list enumerated afresh for each font built.
 #include "bench_cases.h"
 #include "font_cost.h"
+#include "pvw.h"
 #include "renderer/gdi_objects.h"
 
 #include <windows.h>
@@ -24,7 +26,9 @@ enum class FloorKind { Direct, Required };
 
 class Floor {
 public:
-    Floor(const BenchCase& c, FloorKind kind, HDC target);
+    // `shape` gives the target's size and format; the settings come from `list`, which
+    // must outlive the floor.
+    Floor(const BenchCase& shape, const PropertyNode* list, FloorKind kind, HDC target);
     Floor(const Floor&) = delete;
     Floor& operator=(const Floor&) = delete;
 
@@ -39,7 +43,9 @@ private:
     bool DrawPattern(HDC dc, const RECT& page, const SIZE& document);
     BYTE Charset();
 
-    BenchCase case_;
+    BenchCase shape_;
+    const PropertyNode* list_;
+    BenchCase case_; // as the list said at the last paint
     FloorKind kind_;
     std::wstring face_;
     std::vector<FaceCharset> faces_; // Direct: listed once

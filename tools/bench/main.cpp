@@ -11,6 +11,7 @@
 #include "draw_counter.h"
 #include "floor_paint.h"
 #include "font_cost.h"
+#include "host_list.h"
 #include "pvw_host.h"
 #include "target_canvas.h"
 #include "timing.h"
@@ -25,8 +26,8 @@ namespace {
 using namespace pvwbench;
 
 constexpr double kCaseBudgetMs = 3000; // all three contenders together
-constexpr double kSlowRoundMs = 2000;  // past this the first round is timed too
-constexpr double kVerySlowRoundMs = 15000;
+constexpr double kSlowRoundMs = 2000;  // past this the first round is timed too...
+constexpr double kSlowCaseMs = 16000;  // ...and only the rounds that fit in this follow it
 constexpr int kMaxRounds = 300;
 constexpr double kFontBudgetMs = 1000;
 
@@ -51,7 +52,7 @@ std::string Verdicts(const BenchCase& c, const CaseResult& r) {
     const double perDirect = r.plugin.medianMs / r.direct.medianMs;
     const double perRequired = r.plugin.medianMs / r.required.medianMs;
     if (c.targetMs > 0)
-        add("ms<=", c.targetMs, r.plugin.medianMs <= c.targetMs);
+        add("ms<=", c.targetMs, std::max(r.plugin.medianMs, r.firstMs) <= c.targetMs);
     if (c.targetPerDirect > 0)
         add("/a<=", c.targetPerDirect, perDirect <= c.targetPerDirect);
     if (c.mustBeatDirect)
@@ -68,17 +69,19 @@ std::string Ratio(double value) {
 }
 
 void PrintHeader() {
-    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s %s\n",
-                "case", "preview", "fmt", "text", "copies", "pvw", "pvw", "pvw", "(a)", "(a)",
-                "(b)", "(b)", "pvw/", "pvw/", "", "picture", "targets (medians)");
-    std::printf("%-13s %-9s %-5s %-8s %7s %7s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s\n", "", "",
-                "", "WxH", "(cell)", "draws", "min", "median", "min", "median", "min", "median",
-                "(a)", "(b)", "rnds", "vs a, b");
+    std::printf("%-21s %-9s %-5s %-11s %7s %7s %9s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s "
+                "%s\n",
+                "case", "preview", "fmt", "text", "copies", "pvw", "pvw", "pvw", "pvw", "(a)",
+                "(a)", "(b)", "(b)", "pvw/", "pvw/", "", "picture",
+                "targets (ms: median and first paint; ratios: medians)");
+    std::printf("%-21s %-9s %-5s %-11s %7s %7s %9s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s\n", "",
+                "", "", "WxH", "(cell)", "draws", "first", "min", "median", "min", "median", "min",
+                "median", "(a)", "(b)", "rnds", "vs a, b");
 }
 
 void PrintLine(const CaseResult& r, SIZE extent) {
     const BenchCase& c = *r.c;
-    char preview[16], text[24], draws[24], picture[40];
+    char preview[16], text[32], draws[24], picture[40];
     std::snprintf(preview, sizeof preview, "%dx%d", c.width, c.height);
     std::snprintf(text, sizeof text, "%ldx%ld", extent.cx, extent.cy);
     if (r.draws < 0)
@@ -89,11 +92,12 @@ void PrintLine(const CaseResult& r, SIZE extent) {
         std::snprintf(picture, sizeof picture, "same");
     else
         std::snprintf(picture, sizeof picture, "%zu,%zu px", r.differDirect, r.differRequired);
-    std::printf("%-13s %-9s %-5s %-8s %7zu %7s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %6s %6s %4d "
-                "%-9s %s\n",
-                c.name, preview, FormatName(c.format), text, r.copies, draws, r.plugin.minMs,
-                r.plugin.medianMs, r.direct.minMs, r.direct.medianMs, r.required.minMs,
-                r.required.medianMs, Ratio(r.plugin.medianMs / r.direct.medianMs).c_str(),
+    std::printf("%-21s %-9s %-5s %-11s %7zu %7s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %6s %6s "
+                "%4d %-9s %s\n",
+                c.name, preview, FormatName(c.format), text, r.copies, draws, r.firstMs,
+                r.plugin.minMs, r.plugin.medianMs, r.direct.minMs, r.direct.medianMs,
+                r.required.minMs, r.required.medianMs,
+                Ratio(r.plugin.medianMs / r.direct.medianMs).c_str(),
                 Ratio(r.plugin.medianMs / r.required.medianMs).c_str(), r.rounds, picture,
                 Verdicts(c, r).c_str());
     std::fflush(stdout);
@@ -103,19 +107,17 @@ void PrintLine(const CaseResult& r, SIZE extent) {
 // and prints one line. False when any of them failed to paint.
 bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResult& result) {
     result.c = &c;
-    pvwhost::PropertyList settings;
-    for (const auto& [key, value] : HostSettings(c))
-        settings.Add(key, value);
+    const HostList settings(c);
     pvwhost::PreviewObject object(library);
     TargetCanvas pluginTarget(c.format, c.width, c.height);
     TargetCanvas directTarget(c.format, c.width, c.height);
     TargetCanvas requiredTarget(c.format, c.width, c.height);
     if (!object || !pluginTarget.ok() || !directTarget.ok() || !requiredTarget.ok()) {
-        std::printf("%-13s error: no preview object or target\n", c.name);
+        std::printf("%-21s error: no preview object or target\n", c.name);
         return false;
     }
-    Floor direct(c, FloorKind::Direct, directTarget.dc());
-    Floor required(c, FloorKind::Required, requiredTarget.dc());
+    Floor direct(c, settings.head(), FloorKind::Direct, directTarget.dc());
+    Floor required(c, settings.head(), FloorKind::Required, requiredTarget.dc());
     std::vector<Contender> contenders(3);
     contenders[0].paint = [&] {
         return library.paint(object.get(), settings.head(), pluginTarget.dc()) == 1;
@@ -123,11 +125,12 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     contenders[1].paint = [&] { return direct.Paint(directTarget.dc()); };
     contenders[2].paint = [&] { return required.Paint(requiredTarget.dc()); };
 
-    // The first round gives the pictures to compare and the cost of a round.
+    // The first round gives the plug-in's first paint of a new object, the pictures to
+    // compare and the cost of a round.
     RunRounds(contenders, 1);
     for (const Contender& k : contenders)
         if (k.failed) {
-            std::printf("%-13s error: %s failed to paint\n", c.name,
+            std::printf("%-21s error: %s failed to paint\n", c.name,
                         &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
             return false;
         }
@@ -135,7 +138,8 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     result.differDirect = CountDifferences(pixels, directTarget.Snapshot());
     result.differRequired = CountDifferences(pixels, requiredTarget.Snapshot());
     result.copies = direct.copies();
-    {
+    result.firstMs = contenders[0].samples.front();
+    if (result.firstMs < kSlowRoundMs) {
         const DrawCounter counter(library.module());
         if (counter.ok() && contenders[0].paint())
             result.draws = counter.count();
@@ -146,7 +150,8 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
         roundMs += k.samples.front();
     int rounds = 0;
     if (roundMs > kSlowRoundMs) {
-        rounds = roundMs > kVerySlowRoundMs ? 1 : 2; // the first round counts as well
+        // The first round counts as well.
+        rounds = static_cast<int>(kSlowCaseMs / roundMs);
     } else {
         for (Contender& k : contenders)
             k.samples.clear();
@@ -157,7 +162,7 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     RunRounds(contenders, rounds);
     for (const Contender& k : contenders)
         if (k.failed) {
-            std::printf("%-13s error: a timed paint failed\n", c.name);
+            std::printf("%-21s error: a timed paint failed\n", c.name);
             return false;
         }
     result.plugin = Summarise(contenders[0].samples);
@@ -238,6 +243,10 @@ int main(int argc, char** argv) {
             results.push_back(result);
         else
             ok = false;
+        // Written after every case: a run that ends early (a paint that takes all the
+        // machine's memory) still leaves what it measured.
+        if (!csvPath.empty())
+            WriteCsv(csvPath, results);
     }
 
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);

@@ -70,6 +70,11 @@ bool ReadMeasurements(const std::wstring& path, std::vector<Measurement>& out,
         m.requiredMs = number("required_median_ms");
         m.areaSeries = number("area_series") != 0;
         m.copiesSeries = number("copies_series") != 0;
+        // Files written before the text-length series have neither column.
+        if (column.count("text_series") != 0 && column.count("text_length") != 0) {
+            m.textSeries = number("text_series") != 0;
+            m.textLength = number("text_length");
+        }
         out.push_back(m);
     }
     return true;

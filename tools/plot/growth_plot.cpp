@@ -241,8 +241,13 @@ void DrawGrowthPlot(const std::vector<Measurement>& measurements, pvwhost::DibCa
                        L"copies whose cell reaches the page (1 pt to 72 pt text)",
                        [](const Measurement& m) { return m.copiesSeries; },
                        [](const Measurement& m) { return m.copies; }};
+    const Panel text{RECT{1330, 90, 1830, 480}, L"Text length (tiled rows, 24 pt, 400 x 560)",
+                     L"characters of the text (10 to 1,000,000)",
+                     [](const Measurement& m) { return m.textSeries; },
+                     [](const Measurement& m) { return m.textLength; }};
     DrawPanel(p, area, measurements, arches);
     DrawPanel(p, copies, measurements, arches);
+    DrawPanel(p, text, measurements, arches);
     DrawLegend(p, 540, arches);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The growth plot: paint time against preview area and against copies drawn, for the
+// The growth plot: paint time against preview area, copies drawn and text length, for the
 // plug-in and both floors, one line style per architecture.
 #include "bench_table.h"
 #include "pvw_host.h"
@@ -8,7 +8,7 @@
 
 namespace pvwplot {
 
-constexpr int kPlotWidth = 1240;
+constexpr int kPlotWidth = 1840;
 constexpr int kPlotHeight = 600;
 
 // Draws the plot onto a canvas of kPlotWidth x kPlotHeight.
