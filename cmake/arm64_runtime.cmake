@@ -1,3 +1,5 @@
+# What the ARM64 build links ahead of Zig's own libraries, into every target.
+#
 # The unwinder of the ARM64 build, built here from Zig's own libunwind sources with its symbols
 # hidden. Zig's prebuilt one marks its API (_Unwind_*, unw_*, _GCC_specific_handler) for
 # export, and every one of them would land in pvw.dll's export table. Every target links this
@@ -18,10 +20,15 @@ add_library(pvw_unwind STATIC
     ${unwind}/src/gcc_personality_v0.c)
 set_target_properties(pvw_unwind PROPERTIES LINKER_LANGUAGE CXX)
 target_include_directories(pvw_unwind PRIVATE ${unwind}/include)
-# Built as its own project builds it, without the definitions our code is compiled with.
-set_property(TARGET pvw_unwind PROPERTY COMPILE_DEFINITIONS
-    _LIBUNWIND_HIDE_SYMBOLS _LIBUNWIND_IS_NATIVE_ONLY)
-# Not our code: its own warnings are not ours to fix.
-target_compile_options(pvw_unwind PRIVATE -w -fvisibility=hidden -funwind-tables
+target_compile_definitions(pvw_unwind PRIVATE _LIBUNWIND_HIDE_SYMBOLS _LIBUNWIND_IS_NATIVE_ONLY)
+# Built as its own project builds it: the definitions of the project's code (applied to every
+# target of the folder) are taken back.
+target_compile_options(pvw_unwind PRIVATE -UUNICODE -U_UNICODE -UWIN32_LEAN_AND_MEAN -UNOMINMAX
+    -fvisibility=hidden -funwind-tables
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
-link_libraries(pvw_unwind)
+
+# The UCRT's formatting entry points on mingw-w64's printf and scanf (ucrt_stdio.c says why).
+add_library(pvw_ucrt_stdio STATIC ${CMAKE_SOURCE_DIR}/tools/arm64/ucrt_stdio.c)
+target_compile_options(pvw_ucrt_stdio PRIVATE -Wall -Wextra -Werror)
+
+link_libraries(pvw_unwind pvw_ucrt_stdio)
