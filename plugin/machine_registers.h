@@ -100,10 +100,16 @@ inline void LeaveFixedFloatingPoint(const FloatingPointState& saved) noexcept {
 #define PVW_SAVE_CALLEE_SAVED_REGISTERS() asm volatile("" : : : "ebx", "esi", "edi", "memory")
 #elif defined(PVW_MACHINE_X64)
 #define PVW_SAVE_CALLEE_SAVED_REGISTERS()                                                          \
-    asm volatile("" : : : "rbx", "rsi", "rdi", "r12", "r13", "r14", "r15", "xmm6", "xmm7", "xmm8", \
-                 "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "memory")
+    asm volatile(""                                                                                \
+                 :                                                                                 \
+                 :                                                                                 \
+                 : "rbx", "rsi", "rdi", "r12", "r13", "r14", "r15", "xmm6", "xmm7", "xmm8",        \
+                   "xmm9", "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15", "memory")
 #else
 #define PVW_SAVE_CALLEE_SAVED_REGISTERS()                                                          \
-    asm volatile("" : : : "x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27", "x28",    \
-                 "d8", "d9", "d10", "d11", "d12", "d13", "d14", "d15", "memory")
+    asm volatile(""                                                                                \
+                 :                                                                                 \
+                 :                                                                                 \
+                 : "x19", "x20", "x21", "x22", "x23", "x24", "x25", "x26", "x27", "x28", "d8",     \
+                   "d9", "d10", "d11", "d12", "d13", "d14", "d15", "memory")
 #endif

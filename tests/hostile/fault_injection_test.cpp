@@ -3,6 +3,7 @@
 // next picture exactly as a fresh one does.
 #include "hostile/faulting_renderer.h"
 #include "hostile/gdi_headroom.h"
+#include "hostile/process_counters.h"
 
 #include "plugin/entry_points.h"
 #include "plugin/fault_guard.h"
@@ -183,6 +184,8 @@ TEST(FaultInjection, EveryStepFailingInTurnFailsThePaintAndTheNextPaintsAreRight
     EXPECT_EQ(reached.size(), static_cast<std::size_t>(kStepCount - 2));
 }
 
+// Where a fault leaves frames without their destructors (ARM64 skips the faulting
+// function's own), an owner there would show as memory or GDI objects lost here.
 TEST(FaultInjection, AThousandFailingPaintsInARowLeaveNothingBehind) {
     std::vector<Planned> planned;
     for (const Planned& p : PlanInjections())
@@ -190,24 +193,35 @@ TEST(FaultInjection, AThousandFailingPaintsInARowLeaveNothingBehind) {
             planned.push_back(p);
     FaultingRenderer renderer;
     DibCanvas canvas(kWidth, kHeight);
+    auto failingPaints = [&](int count) {
+        int wrongResults = 0;
+        for (int i = 0; i < count; ++i) {
+            const Planned& p = planned[(static_cast<std::size_t>(i) * 7) % planned.size()];
+            renderer.outlined = p.layout->outlined;
+            renderer.Arm(p.injection);
+            const PaintList list(p.layout->settings);
+            wrongResults += pvw::PaintImage(&renderer, list.head(), canvas.dc()) == 0 ? 0 : 1;
+        }
+        renderer.Disarm();
+        return wrongResults;
+    };
     for (const Layout& layout : Layouts()) {
         renderer.outlined = layout.outlined;
         Paint(renderer, layout, canvas);
     }
+    // The first failures make what the runtime keeps once (exception buffers, caches).
+    EXPECT_EQ(failingPaints(100), 0);
     const int headroomBefore = GdiHeadroom();
+    const std::size_t bytesBefore = HeapBytesInUse();
 
-    int wrongResults = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const Planned& p = planned[(static_cast<std::size_t>(i) * 7) % planned.size()];
-        renderer.outlined = p.layout->outlined;
-        renderer.Arm(p.injection);
-        const PaintList list(p.layout->settings);
-        wrongResults += pvw::PaintImage(&renderer, list.head(), canvas.dc()) == 0 ? 0 : 1;
-    }
-    renderer.Disarm();
-    EXPECT_EQ(wrongResults, 0);
+    EXPECT_EQ(failingPaints(1000), 0);
     // The renderer still holds its memory DC and one bitmap, as before the run.
     EXPECT_EQ(GdiHeadroom(), headroomBefore);
+    // Any block lost per failure would be 8 KB or more.
+    const auto grown =
+        static_cast<long long>(HeapBytesInUse()) - static_cast<long long>(bytesBefore);
+    std::printf("heap in use after 1000 failing paints: %+lld bytes\n", grown);
+    EXPECT_LT(grown, 4 * 1024);
     for (const Layout& layout : Layouts()) {
         renderer.outlined = layout.outlined;
         EXPECT_EQ(Paint(renderer, layout, canvas), Reference(layout)) << layout.name;
