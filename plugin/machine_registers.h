@@ -35,8 +35,12 @@ inline std::uintptr_t StackReservationBottom() noexcept {
 #elif defined(PVW_MACHINE_X64)
     asm("movq %%gs:0x1478, %0" : "=r"(bottom));
 #else
-    // x18 holds the TEB; the compiler never allocates it.
-    asm("ldr %0, [x18, #0x1478]" : "=r"(bottom));
+    // x18 holds the TEB on Windows, but Debian's arm64 Wine returns from GDI calls with x18
+    // clobbered (its gcc-built libraries use it freely), so the reservation is asked for: a
+    // stack's allocation starts at its bottom.
+    MEMORY_BASIC_INFORMATION region{};
+    VirtualQuery(&region, &region, sizeof region);
+    bottom = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
 #endif
     return bottom;
 }
