@@ -24,11 +24,13 @@ target_compile_definitions(pvw_unwind PRIVATE _LIBUNWIND_HIDE_SYMBOLS _LIBUNWIND
 # Built as its own project builds it: the definitions of the project's code (applied to every
 # target of the folder) are taken back.
 target_compile_options(pvw_unwind PRIVATE -UUNICODE -U_UNICODE -UWIN32_LEAN_AND_MEAN -UNOMINMAX
-    -fvisibility=hidden -funwind-tables
+    -fvisibility=hidden -funwind-tables -ffile-prefix-map=${PVW_ZIG_DIR}/=zig/
+    -ffile-prefix-map=${CMAKE_BINARY_DIR}=.
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
 
 # The UCRT's formatting entry points on mingw-w64's printf and scanf (ucrt_stdio.c says why).
 add_library(pvw_ucrt_stdio STATIC ${CMAKE_SOURCE_DIR}/tools/arm64/ucrt_stdio.c)
-target_compile_options(pvw_ucrt_stdio PRIVATE -Wall -Wextra -Werror)
+target_compile_options(pvw_ucrt_stdio PRIVATE -Wall -Wextra -Werror
+    -ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 
 link_libraries(pvw_unwind pvw_ucrt_stdio)

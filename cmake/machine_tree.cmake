@@ -17,6 +17,7 @@ function(pvw_add_machine_tree name)
         CMAKE_ARGS
             -DCMAKE_TOOLCHAIN_FILE=${M_TOOLCHAIN}
             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+            -DPVW_MAIN_BINARY_DIR=${CMAKE_BINARY_DIR}
             ${M_ARGS}
         INSTALL_COMMAND ""
         # Its own build decides what is out of date.

@@ -6,14 +6,22 @@
 
 namespace hostile {
 
+// How much longer the processor work of a call takes where the tests run emulated: ARM64
+// runs here through qemu, some 3 to 5 times slower than native code. The bounds scale by it.
+#if defined(__aarch64__)
+constexpr double kEmulationSlowdown = 5.0;
+#else
+constexpr double kEmulationSlowdown = 1.0;
+#endif
+
 // No paint of any input may busy its thread longer than this. It is a bound against hangs,
 // not a speed target: a paint normally takes milliseconds, and the slowest legitimate ones
 // seen, glyphs some 40,000 pixels tall that the system rasterises whole before it clips
 // them, take up to about 2.5 s in a 32-bit process and 5.5 s in a 64-bit one under Wine.
-constexpr double kHangBoundSeconds = 15.0;
+constexpr double kHangBoundSeconds = 15.0 * kEmulationSlowdown;
 
 // A call this long by the wall clock is not slow but stuck (see HangWatch).
-constexpr double kHungSeconds = 60.0;
+constexpr double kHungSeconds = 60.0 * kEmulationSlowdown;
 
 // Wall-clock seconds of one call, for the figures a run prints.
 template <class Call> double SecondsOf(Call&& call) {

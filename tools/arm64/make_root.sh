@@ -37,6 +37,13 @@ in_root /usr/bin/apt-get clean
 # Debian's launcher of the server names /usr/lib/wine/wineserver64, which outside a chroot is
 # the build machine's own (x86-64) server: the root's starts the one beside it.
 printf '#!/bin/sh\nexec "$(dirname "$0")/wineserver64" -p0 "$@"\n' >"$partial/usr/lib/wine/wineserver"
+# qemu looks for every absolute path in the root first and takes the root's when there is one:
+# the root's empty top folders would hide the build machine's (/tmp, /home, ...) from the
+# ARM64 programs, and Wine would not find their drive.
+for folder in home media mnt opt srv tmp; do
+    rmdir "$partial/$folder" 2>/dev/null || true
+done
+rm -rf "$partial/root" # root's home: only the skeleton's dot files
 [ -x "$partial/usr/lib/wine/wine64" ] || { echo "make_root.sh: no arm64 Wine in the root" >&2; exit 1; }
 touch "$partial/.pvw-root"
 mv "$partial" "$root"
