@@ -20,5 +20,5 @@ function(pvw_layer_options target)
     # code must carry unwind information at every instruction that can fault.
     target_compile_options(${target} PUBLIC -fnon-call-exceptions -fasynchronous-unwind-tables)
     # Debug information for the DLL's code; the package ships it as a separate file.
-    target_compile_options(${target} PRIVATE -g)
+    target_compile_options(${target} PRIVATE ${PVW_DEBUG_OPTIONS})
 endfunction()

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Checks a vendor package as a vendor gets it: unpacked into a temporary folder, its files,
 # checksums, version and debug links, and each machine's DLL painting from there alone.
-#   check_package.sh ZIP X86_BIN [X64_BIN]
-# X86_BIN (X64_BIN) holds the build's own pvw-render.exe and pvw.dll: the pictures painted
-# from the package must be the ones they paint. An X64_BIN that holds no build is not
-# required in the package. The x64 programs run in PVW_WINE64_PREFIX when it is set.
+#   check_package.sh ZIP X86_BIN [X64_BIN [ARM64_BIN]]
+# X86_BIN (X64_BIN, ARM64_BIN) holds the build's own pvw-render.exe and pvw.dll: the pictures
+# painted from the package must be the ones they paint. An X64_BIN or ARM64_BIN that holds no
+# build is not required in the package. The x64 programs run in PVW_WINE64_PREFIX when it is
+# set; the ARM64 ones through the command PVW_ARM64_WINE (a Wine of ARM64 programs) in
+# PVW_ARM64_WINE_PREFIX.
 set -euo pipefail
 here=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" && pwd)
 
 zip=$(realpath -m "$1") x86_reference=$(realpath -m "$2") x64_reference=${3:+$(realpath -m "$3")}
+arm64_reference=${4:+$(realpath -m "$4")}
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 passed=0
 pass() { passed=$((passed + 1)); printf 'ok: %s\n' "$*"; }
@@ -25,6 +28,7 @@ version=${name#pattern-preview-}
 
 machines=(x86)
 if [ -f "$x64_reference/pvw.dll" ] || [ -d "$package/x64" ]; then machines+=(x64); fi
+if [ -f "$arm64_reference/pvw.dll" ] || [ -d "$package/arm64" ]; then machines+=(arm64); fi
 
 # The files, no more and no fewer.
 expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h"
@@ -54,7 +58,7 @@ pass "pvw.h names version $version"
 run_in() { # PREFIX COMMAND...: a Windows program in the given Wine prefix
     local prefix=$1
     shift
-    (cd "$work" && WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null)
+    (cd "$work" && WINEPREFIX=$prefix WINEDEBUG=-all ${RUN_WINE:-wine} "$@" </dev/null)
 }
 
 check_machine() {
@@ -93,7 +97,12 @@ check_machine() {
     [[ $line == '??:'* ]] || fail "$machine: source lines found without pvw.dll.debug"
     pass "$machine: stripped, no time stamp, exports found in pvw.dll.debug through the link"
 
-    # From the unpacked folder alone: its render tool loads the DLL beside it.
+    check_pictures "$machine" "$dir" "$reference" "$prefix"
+}
+
+# From the unpacked folder alone: its render tool loads the DLL beside it.
+check_pictures() {
+    local machine=$1 dir=$2 reference=$3 prefix=$4
     local said
     said=$(run_in "$prefix" "$dir/pvw-render.exe" --version | tr -d '\r')
     [[ $said == "pvw-render $version"$'\n'"pvw.dll $version ("*"\\$name\\$machine\\pvw.dll)" ]] ||
@@ -117,11 +126,51 @@ check_machine() {
     fi
 }
 
+# ARM64: the same checks with LLVM's tools (Debian's binutils do not know ARM64 PE).
+check_arm64() {
+    local dir=$package/arm64 dll=$package/arm64/pvw.dll file tables
+    for file in pvw.dll pvw-render.exe pvw.dll.debug; do
+        llvm-objdump-14 -f "$dir/$file" | grep -q 'file format coff-arm64' ||
+            fail "arm64/$file is not coff-arm64"
+        tables=$(llvm-objdump-14 -p "$dir/$file")
+        grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970' <<<"$tables" ||
+            fail "arm64/$file carries a time stamp"
+    done
+    ! llvm-objdump-14 -h "$dll" | grep -q '\.debug_' || fail "arm64/pvw.dll is not stripped"
+    llvm-readobj-14 --string-dump=.gnu_debuglink "$dll" | grep -q '\] pvw\.dll\.debug$' ||
+        fail "arm64/pvw.dll has no debug link to pvw.dll.debug"
+    local base ordinal export rva line exports
+    tables=$(llvm-objdump-14 -p "$dll")
+    base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
+    exports=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables")
+    for ordinal in 1 2 3; do
+        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
+        rva=$(awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}' <<<"$exports")
+        [ -n "$rva" ] || fail "arm64/pvw.dll has no ordinal $ordinal"
+        line=$(llvm-addr2line-14 -f -e "$dll" "$(printf '0x%x' $((0x$base + rva)))" | paste -sd' ')
+        [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
+            fail "arm64: ordinal $ordinal resolves to '$line', not $export in its source"
+    done
+    mv "$dir/pvw.dll.debug" "$work/moved.debug"
+    line=$(llvm-addr2line-14 -e "$dll" "$(printf '0x%x' $((0x$base + rva)))")
+    mv "$work/moved.debug" "$dir/pvw.dll.debug"
+    [[ $line == '??:'* ]] || fail "arm64: source lines found without pvw.dll.debug"
+    pass "arm64: stripped, no time stamp, exports found in pvw.dll.debug through the link"
+    RUN_WINE=$PVW_ARM64_WINE check_pictures arm64 "$dir" "$arm64_reference" "$PVW_ARM64_WINE_PREFIX"
+}
+
 check_machine x86 i686-w64-mingw32 pei-i386 "$x86_reference" "${WINEPREFIX:-$HOME/.wine}"
 if [[ " ${machines[*]} " == *" x64 "* ]]; then
     check_machine x64 x86_64-w64-mingw32 pei-x86-64 "$x64_reference" \
         "${PVW_WINE64_PREFIX:-${WINEPREFIX:-$HOME/.wine}}"
 else
     printf 'not checked: x64 (no x64 build in %s, none in the package)\n' "${x64_reference:-(none given)}"
+fi
+if [[ " ${machines[*]} " == *" arm64 "* ]]; then
+    [ -n "${PVW_ARM64_WINE:-}" ] && [ -n "${PVW_ARM64_WINE_PREFIX:-}" ] ||
+        fail "arm64: PVW_ARM64_WINE and PVW_ARM64_WINE_PREFIX are needed to run its programs"
+    check_arm64
+else
+    printf 'not checked: arm64 (no arm64 build in %s, none in the package)\n' "${arm64_reference:-(none given)}"
 fi
 printf '%d passed, 0 failed\n' "$passed"

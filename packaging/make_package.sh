@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The package for driver vendors: DIST/pattern-preview-VERSION/ and the same as a zip.
-#   make_package.sh --dist DIR --version VERSION --x86 BIN [--x64 BIN] [--epoch SECONDS]
+#   make_package.sh --dist DIR --version VERSION --x86 BIN [--x64 BIN] [--arm64 BIN]
+#                   [--epoch SECONDS]
 # BIN holds a machine's pvw.dll and pvw-render.exe. The DLLs are stripped and their debug
 # information goes beside them as pvw.dll.debug, linked by name and checksum. The same
 # inputs give the same bytes: files and zip entries are dated EPOCH (default
@@ -12,10 +13,10 @@ root=$(dirname "$here")
 
 fail() { printf 'make_package: %s\n' "$*" >&2; exit 1; }
 
-dist='' version='' x86='' x64='' epoch=${SOURCE_DATE_EPOCH:-}
+dist='' version='' x86='' x64='' arm64='' epoch=${SOURCE_DATE_EPOCH:-}
 while [ $# -gt 0 ]; do
     case $1 in
-        --dist|--version|--x86|--x64|--epoch) [ $# -ge 2 ] || fail "$1 needs a value" ;;
+        --dist|--version|--x86|--x64|--arm64|--epoch) [ $# -ge 2 ] || fail "$1 needs a value" ;;
         *) fail "unknown argument '$1'" ;;
     esac
     case $1 in
@@ -23,6 +24,7 @@ while [ $# -gt 0 ]; do
         --version) version=$2 ;;
         --x86) x86=$2 ;;
         --x64) x64=$2 ;;
+        --arm64) arm64=$2 ;;
         --epoch) epoch=$2 ;;
     esac
     shift 2
@@ -52,6 +54,30 @@ add_machine() {
     SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
 }
 
+# The ARM64 linker puts a hash of the contents where the link time goes (/Brepro); the package's
+# files carry 0 there, as the others do.
+zero_time_stamp() { # FILE
+    local header
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    printf '\0\0\0\0' | dd of="$1" bs=1 seek=$((header + 8)) conv=notrunc status=none
+}
+
+# The ARM64 binaries, with LLVM's tools: Debian's binutils do not know ARM64 PE.
+add_arm64() {
+    local bin=$1 out=$folder/arm64 objcopy=llvm-objcopy-14 file
+    [ -f "$bin/pvw.dll" ] && [ -f "$bin/pvw-render.exe" ] || return 1
+    for file in pvw.dll pvw-render.exe; do
+        llvm-objdump-14 -f "$bin/$file" | grep -q "file format coff-arm64" ||
+            fail "$bin/$file is not an arm64 (coff-arm64) file"
+    done
+    mkdir -p "$out"
+    "$objcopy" --only-keep-debug "$bin/pvw.dll" "$out/pvw.dll.debug"
+    "$objcopy" --strip-all "$bin/pvw.dll" "$out/pvw.dll"
+    (cd "$out" && "$objcopy" --add-gnu-debuglink=pvw.dll.debug pvw.dll)
+    "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
+    for file in pvw.dll pvw.dll.debug pvw-render.exe; do zero_time_stamp "$out/$file"; done
+}
+
 rm -rf "$folder" "$zip"
 mkdir -p "$folder/include"
 add_machine x86 "$x86" i686-w64-mingw32 pei-i386 ||
@@ -59,6 +85,9 @@ add_machine x86 "$x86" i686-w64-mingw32 pei-i386 ||
 missing=''
 if [ -z "$x64" ] || ! add_machine x64 "$x64" x86_64-w64-mingw32 pei-x86-64; then
     missing="no x64 build in '${x64:-(none given)}' (pvw.dll and pvw-render.exe)"
+fi
+if [ -n "$arm64" ] && ! add_arm64 "$arm64"; then
+    missing="${missing:+$missing; }no arm64 build in '$arm64' (pvw.dll and pvw-render.exe)"
 fi
 cp "$root/include/pvw.h" "$folder/include/pvw.h"
 cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"

@@ -6,10 +6,12 @@
 #include "plugin/thread_primitives.h"
 
 // libstdc++ frees its emergency exception pool here; the pool is allocated when the DLL is
-// loaded and nothing else gives it back.
+// loaded and nothing else gives it back. libc++'s (ARM64) is a static array.
+#if defined(__GLIBCXX__)
 namespace __gnu_cxx {
 void __freeres() noexcept;
 } // namespace __gnu_cxx
+#endif
 
 namespace {
 
@@ -43,7 +45,9 @@ BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID reserved) {
         // point into freed code, and all the runtime took from the process must go back.
         pvw::RemoveFaultTranslation();
         pvw::ReleaseEveryThreadsValues();
+#if defined(__GLIBCXX__)
         __gnu_cxx::__freeres();
+#endif
     }
     return TRUE;
 }

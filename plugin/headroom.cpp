@@ -1,5 +1,8 @@
 #include "plugin/headroom.h"
 
+#include "plugin/machine_registers.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace pvw {
@@ -11,19 +14,10 @@ namespace {
 // too, and its depth is not ours to know.
 constexpr std::uintptr_t kStackNeeded = 96 * 1024;
 
+#if !defined(_WIN64)
 // Address space kept free beyond the paint's own bitmaps, for fonts and glyph caches.
 constexpr std::uint64_t kSpareAddressSpace = 8u * 1024 * 1024;
-
-// The lowest address of the thread's stack reservation, from the thread environment block.
-std::uintptr_t StackReservationBottom() noexcept {
-    std::uintptr_t bottom;
-#if defined(_M_IX86) || defined(__i386__)
-    asm("movl %%fs:0xE0C, %0" : "=r"(bottom));
-#else
-    asm("movq %%gs:0x1478, %0" : "=r"(bottom));
 #endif
-    return bottom;
-}
 
 std::size_t PageSize() noexcept {
     SYSTEM_INFO info;

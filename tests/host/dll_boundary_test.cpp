@@ -50,7 +50,9 @@ TEST_F(DllBoundary, CarriesItsVersionInformation) {
             description = value;
     }
     // Both machines' files are called pvw.dll: the description tells them apart.
-#if defined(_WIN64)
+#if defined(__aarch64__)
+    EXPECT_NE(description.find(L"(arm64)"), std::wstring::npos);
+#elif defined(_WIN64)
     EXPECT_NE(description.find(L"(x64)"), std::wstring::npos);
 #else
     EXPECT_NE(description.find(L"(x86)"), std::wstring::npos);
@@ -132,8 +134,17 @@ public:
     virtual void Paint(HDC) {
         if (fault_ == Fault::NullDereference)
             *nowhere_ = 1;
-        if (fault_ == Fault::DivideByZero)
+        if (fault_ == Fault::DivideByZero) {
+#if defined(__aarch64__)
+            // An integer division by zero gives 0 on ARM64 and does not trap: a breakpoint is
+            // the processor exception that stands in for it.
+            (void)result_;
+            (void)divisor_;
+            __debugbreak();
+#else
             result_ = 10 / divisor_;
+#endif
+        }
     }
     virtual void SetProperties(const void*) {}
     virtual bool Initialize() { return true; }

@@ -3,6 +3,7 @@
 // next picture exactly as a fresh one does.
 #include "hostile/faulting_renderer.h"
 #include "hostile/gdi_headroom.h"
+#include "hostile/process_counters.h"
 
 #include "plugin/entry_points.h"
 #include "plugin/fault_guard.h"
@@ -12,6 +13,7 @@
 
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,8 @@ TEST(FaultInjection, EveryStepFailingInTurnFailsThePaintAndTheNextPaintsAreRight
     EXPECT_EQ(reached.size(), static_cast<std::size_t>(kStepCount - 2));
 }
 
+// Where a fault leaves frames without their destructors (ARM64 skips the faulting
+// function's own), an owner there would show as memory or GDI objects lost here.
 TEST(FaultInjection, AThousandFailingPaintsInARowLeaveNothingBehind) {
     std::vector<Planned> planned;
     for (const Planned& p : PlanInjections())
@@ -190,24 +194,35 @@ TEST(FaultInjection, AThousandFailingPaintsInARowLeaveNothingBehind) {
             planned.push_back(p);
     FaultingRenderer renderer;
     DibCanvas canvas(kWidth, kHeight);
+    auto failingPaints = [&](int count) {
+        int wrongResults = 0;
+        for (int i = 0; i < count; ++i) {
+            const Planned& p = planned[(static_cast<std::size_t>(i) * 7) % planned.size()];
+            renderer.outlined = p.layout->outlined;
+            renderer.Arm(p.injection);
+            const PaintList list(p.layout->settings);
+            wrongResults += pvw::PaintImage(&renderer, list.head(), canvas.dc()) == 0 ? 0 : 1;
+        }
+        renderer.Disarm();
+        return wrongResults;
+    };
     for (const Layout& layout : Layouts()) {
         renderer.outlined = layout.outlined;
         Paint(renderer, layout, canvas);
     }
+    // The first failures make what the runtime keeps once (exception buffers, caches).
+    EXPECT_EQ(failingPaints(100), 0);
     const int headroomBefore = GdiHeadroom();
+    const std::size_t bytesBefore = HeapBytesInUse();
 
-    int wrongResults = 0;
-    for (int i = 0; i < 1000; ++i) {
-        const Planned& p = planned[(static_cast<std::size_t>(i) * 7) % planned.size()];
-        renderer.outlined = p.layout->outlined;
-        renderer.Arm(p.injection);
-        const PaintList list(p.layout->settings);
-        wrongResults += pvw::PaintImage(&renderer, list.head(), canvas.dc()) == 0 ? 0 : 1;
-    }
-    renderer.Disarm();
-    EXPECT_EQ(wrongResults, 0);
+    EXPECT_EQ(failingPaints(1000), 0);
     // The renderer still holds its memory DC and one bitmap, as before the run.
     EXPECT_EQ(GdiHeadroom(), headroomBefore);
+    // Any block lost per failure would be 8 KB or more.
+    const auto grown =
+        static_cast<long long>(HeapBytesInUse()) - static_cast<long long>(bytesBefore);
+    std::printf("heap in use after 1000 failing paints: %+lld bytes\n", grown);
+    EXPECT_LT(grown, 4 * 1024);
     for (const Layout& layout : Layouts()) {
         renderer.outlined = layout.outlined;
         EXPECT_EQ(Paint(renderer, layout, canvas), Reference(layout)) << layout.name;
@@ -244,6 +259,40 @@ TEST(FaultInjection, AFailingDestructorOrInitializeIsContained) {
         EXPECT_EQ(canvas.Snapshot(), expected) << FaultKindName(kind);
         pvw::ReleaseObject(object);
     }
+}
+
+} // namespace
+
+namespace {
+
+__attribute__((noinline)) void ThrowAfterLocaleCall() {
+    // The exact size: this Wine's GetLocaleInfoW then leaves a pointer in x18 on ARM64.
+    const LCID locale = GetUserDefaultLCID();
+    const int length = GetLocaleInfoW(locale, LOCALE_SDECIMAL, nullptr, 0);
+    std::vector<wchar_t> separator(static_cast<std::size_t>(length > 0 ? length : 1));
+    GetLocaleInfoW(locale, LOCALE_SDECIMAL, separator.data(), length);
+    throw std::runtime_error("after the locale call");
+}
+
+// The C++ runtime keeps each thread's exceptions where no system call can lose them: a throw
+// after a call that left the platform register changed is caught and freed.
+TEST(FaultInjection, ThrowsAfterSystemCallsAreCaughtAndFreed) {
+    auto contained = [] { ThrowAfterLocaleCall(); };
+    auto caughtHere = [] {
+        try {
+            ThrowAfterLocaleCall();
+        } catch (const std::runtime_error&) {
+        }
+    };
+    EXPECT_FALSE(pvw::RunContained(contained));
+    caughtHere();
+    const std::size_t bytesBefore = HeapBytesInUse();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(pvw::RunContained(contained));
+        caughtHere();
+    }
+    EXPECT_LT(static_cast<long long>(HeapBytesInUse()) - static_cast<long long>(bytesBefore),
+              4 * 1024);
 }
 
 } // namespace

@@ -77,7 +77,11 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::NullWrite:
         return "null write";
     case FaultKind::DivideByZero:
+#if defined(__aarch64__)
+        return "breakpoint (in place of an integer division by zero, which does not trap here)";
+#else
         return "integer division by zero";
+#endif
     case FaultKind::BadAlloc:
         return "std::bad_alloc";
     case FaultKind::RuntimeError:
@@ -104,7 +108,13 @@ void Raise(FaultKind kind) {
         *g_nowhere = 1;
         break;
     case FaultKind::DivideByZero:
+#if defined(__aarch64__)
+        (void)g_zero;
+        (void)g_sink;
+        __debugbreak();
+#else
         g_sink = g_sink / g_zero;
+#endif
         break;
     case FaultKind::BadAlloc:
         throw std::bad_alloc();

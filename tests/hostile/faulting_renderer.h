@@ -1,8 +1,8 @@
 #pragma once
 // A renderer that fails in one chosen step: a processor fault (a write through a null
-// pointer, an integer division by zero) or a thrown exception (std::bad_alloc,
-// std::runtime_error), on entry to the step or after its own work, at the n-th call of the
-// step within a paint. Every other call runs the real step.
+// pointer, an integer division by zero or, on ARM64 where that does not trap, a breakpoint)
+// or a thrown exception (std::bad_alloc, std::runtime_error), on entry to the step or after its own
+// work, at the n-th call of the step within a paint. Every other call runs the real step.
 #include "renderer/preview_renderer.h"
 
 #include <array>

@@ -205,7 +205,9 @@ TEST_F(HostMisuse, DeviceContextsThatAreNoPaintTarget) {
                                                    {"made-up handle", madeUp},
                                                    {"screen DC", screen},
                                                    {"metafile DC", metafile}};
-    for (const auto& [name, target] : targets) {
+    for (const auto& [name, bound] : targets) {
+        // A lambda cannot capture a structured binding before C++20.
+        const HDC target = bound;
         // As the first target of an object, and after the object has painted elsewhere.
         for (bool paintedBefore : {false, true}) {
             PreviewObject object(library);

@@ -54,6 +54,56 @@ std::vector<std::uint32_t> PaintFresh(const PluginLibrary& library, const Proper
     return canvas.Snapshot();
 }
 
+#if defined(__aarch64__)
+// The FPCR (rounding, flush to zero, default NaN) and the FPSR's sticky flags.
+struct FloatingPointModes {
+    std::uint64_t fpcr;
+    std::uint64_t fpsr;
+    bool operator==(const FloatingPointModes& o) const { return fpcr == o.fpcr && fpsr == o.fpsr; }
+};
+using HostModes = FloatingPointModes;
+
+FloatingPointModes ReadModes() {
+    FloatingPointModes modes{};
+    asm volatile("mrs %0, fpcr" : "=r"(modes.fpcr));
+    asm volatile("mrs %0, fpsr" : "=r"(modes.fpsr));
+    return modes;
+}
+
+void SetModes(const HostModes& modes) {
+    asm volatile("msr fpcr, %0" : : "r"(modes.fpcr));
+    asm volatile("msr fpsr, %0" : : "r"(modes.fpsr));
+}
+
+std::string Describe(const FloatingPointModes& modes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "fpcr %llx fpsr %llx",
+                  static_cast<unsigned long long>(modes.fpcr),
+                  static_cast<unsigned long long>(modes.fpsr));
+    return text;
+}
+
+constexpr std::uint64_t kRoundUp = 1u << 22, kRoundDown = 2u << 22, kRoundTowardZero = 3u << 22;
+constexpr std::uint64_t kFlushToZero = 1u << 24, kDefaultNaN = 1u << 25;
+constexpr std::uint64_t kStickyFlags =
+    0x9F; // invalid, divide, overflow, underflow, inexact, denormal
+
+constexpr HostModes kDefaultModes{0, 0};
+constexpr HostModes kOddHostModes{kRoundTowardZero | kFlushToZero, kStickyFlags};
+struct NamedModes {
+    HostModes modes;
+    const char* name;
+};
+const NamedModes kHostModes[] = {
+    {{0, 0}, "defaults"},
+    {{kRoundUp, 0}, "round up"},
+    {{kRoundDown, 0}, "round down"},
+    {{kRoundTowardZero, 0}, "toward zero"},
+    {{kFlushToZero, 0}, "flush to zero"},
+    {{kRoundTowardZero | kFlushToZero | kDefaultNaN, kStickyFlags},
+     "toward zero, flush to zero, default NaN, every sticky flag raised"},
+};
+#else
 struct FloatingPointModes {
     unsigned short x87Control;
     unsigned short x87Status;
@@ -61,6 +111,12 @@ struct FloatingPointModes {
     bool operator==(const FloatingPointModes& o) const {
         return x87Control == o.x87Control && x87Status == o.x87Status && mxcsr == o.mxcsr;
     }
+};
+
+// What a host sets: the status word always starts clear.
+struct HostModes {
+    unsigned short x87Control;
+    unsigned int mxcsr;
 };
 
 FloatingPointModes ReadModes() {
@@ -71,18 +127,44 @@ FloatingPointModes ReadModes() {
     return modes;
 }
 
-void SetModes(unsigned short x87Control, unsigned int mxcsr) {
+void SetModes(const HostModes& modes) {
     asm volatile("fnclex");
-    asm volatile("fldcw %0" : : "m"(x87Control));
-    asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    asm volatile("fldcw %0" : : "m"(modes.x87Control));
+    asm volatile("ldmxcsr %0" : : "m"(modes.mxcsr));
 }
 
-constexpr unsigned short kDefaultX87 = 0x037F;
-constexpr unsigned int kDefaultMxcsr = 0x1F80;
+std::string Describe(const FloatingPointModes& modes) {
+    char text[64];
+    std::snprintf(text, sizeof text, "control %x status %x mxcsr %x", modes.x87Control,
+                  modes.x87Status, modes.mxcsr);
+    return text;
+}
+
+constexpr HostModes kDefaultModes{0x037F, 0x1F80};
+constexpr HostModes kOddHostModes{0x0360 | 0x0C00,
+                                  0x1F80 | 0x6000}; // chop, unmasked; MXCSR toward zero
+struct NamedModes {
+    HostModes modes;
+    const char* name;
+};
+const NamedModes kHostModes[] = {
+    {{0x037F, 0x1F80}, "defaults"},
+    {{0x027F, 0x1F80}, "double precision"},
+    {{0x007F, 0x1F80}, "single precision"},
+    {{0x077F, 0x1F80}, "x87 round down"},
+    {{0x0B7F, 0x1F80}, "x87 round up"},
+    {{0x0F7F, 0x1F80}, "x87 chop"},
+    {{0x0C40, 0x1F80}, "x87 chop, single precision, all unmasked"},
+    {{0x037F, 0x3F80}, "SSE round down"},
+    {{0x037F, 0x5F80}, "SSE round up"},
+    {{0x037F, 0x7F80}, "SSE toward zero"},
+    {{0x037F, 0x0000 | 0x8040}, "SSE all unmasked, flush to zero, denormals are zero"},
+};
+#endif
 
 // Gives the test's own modes back whatever a case did.
 struct ModesRestorer {
-    ~ModesRestorer() { SetModes(kDefaultX87, kDefaultMxcsr); }
+    ~ModesRestorer() { SetModes(kDefaultModes); }
 };
 
 // The objects selected into a host DC: the plug-in must leave them as it found them.
@@ -179,7 +261,7 @@ TEST_F(HostState, EverySeverityRaisedInsideAPaintFailsThatPaintOnly) {
             DibCanvas canvas(kWidth, kHeight);
             canvas.Fill(RGB(9, 8, 7));
             const Selections before(canvas.dc());
-            SetModes(0x0360 | 0x0C00, 0x1F80 | 0x6000); // chop, unmasked; MXCSR toward zero
+            SetModes(kOddHostModes);
             const FloatingPointModes hostModes = ReadModes();
             {
                 ImportRedirect hook(library.module(), "gdi32.dll", "ExtTextOutW",
@@ -187,8 +269,8 @@ TEST_F(HostState, EverySeverityRaisedInsideAPaintFailsThatPaintOnly) {
                 ASSERT_TRUE(hook.ok());
                 EXPECT_EQ(library.paint(object.get(), list->head(), canvas.dc()), 0);
             }
-            EXPECT_TRUE(ReadModes() == hostModes);
-            SetModes(kDefaultX87, kDefaultMxcsr);
+            EXPECT_TRUE(ReadModes() == hostModes) << Describe(ReadModes());
+            SetModes(kDefaultModes);
             EXPECT_TRUE(Selections(canvas.dc()) == before);
             EXPECT_EQ(canvas.Pixel(0, 0), RGB(9, 8, 7)); // nothing half-painted reaches the host
             EXPECT_TRUE(HostCanStillDraw());
@@ -218,38 +300,19 @@ TEST_F(HostState, FailedPaintsLeaveNoGdiObjectsBehind) {
 }
 
 TEST_F(HostState, ThePictureDoesNotDependOnTheHostsFloatingPointModes) {
-    struct Modes {
-        unsigned short x87;
-        unsigned int mxcsr;
-        const char* name;
-    };
-    const Modes modes[] = {
-        {0x037F, 0x1F80, "defaults"},
-        {0x027F, 0x1F80, "double precision"},
-        {0x007F, 0x1F80, "single precision"},
-        {0x077F, 0x1F80, "x87 round down"},
-        {0x0B7F, 0x1F80, "x87 round up"},
-        {0x0F7F, 0x1F80, "x87 chop"},
-        {0x0C40, 0x1F80, "x87 chop, single precision, all unmasked"},
-        {0x037F, 0x3F80, "SSE round down"},
-        {0x037F, 0x5F80, "SSE round up"},
-        {0x037F, 0x7F80, "SSE toward zero"},
-        {0x037F, 0x0000 | 0x8040, "SSE all unmasked, flush to zero, denormals are zero"},
-    };
     for (const PropertyList* list : {&TurnedSingle(), &RotatedRows()}) {
         const auto expected = PaintFresh(library, *list);
-        for (const Modes& m : modes) {
+        for (const NamedModes& m : kHostModes) {
             SCOPED_TRACE(m.name);
             PreviewObject object(library);
             DibCanvas canvas(kWidth, kHeight);
-            SetModes(m.x87, m.mxcsr);
+            SetModes(m.modes);
             const FloatingPointModes before = ReadModes();
             const int painted = library.paint(object.get(), list->head(), canvas.dc());
             const FloatingPointModes after = ReadModes();
-            SetModes(kDefaultX87, kDefaultMxcsr);
+            SetModes(kDefaultModes);
             EXPECT_EQ(painted, 1);
-            EXPECT_TRUE(after == before) << std::hex << "control " << after.x87Control << " status "
-                                         << after.x87Status << " mxcsr " << after.mxcsr;
+            EXPECT_TRUE(after == before) << Describe(after) << " instead of " << Describe(before);
             EXPECT_TRUE(canvas.Snapshot() == expected);
         }
     }

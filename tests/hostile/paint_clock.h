@@ -6,13 +6,21 @@
 
 namespace hostile {
 
+// How much longer the processor work of a call takes where the tests run emulated: ARM64
+// runs here through qemu, some 3 to 5 times slower than native code. The bounds scale by it.
+#if defined(__aarch64__)
+constexpr double kEmulationSlowdown = 5.0;
+#else
+constexpr double kEmulationSlowdown = 1.0;
+#endif
+
 // No paint of any input may busy its thread longer than this. It is a bound against hangs,
 // not a speed target: a paint costs what the page shows, milliseconds, whatever the length
 // of the text, the size of the font or the length of the list.
-constexpr double kHangBoundSeconds = 1.0;
+constexpr double kHangBoundSeconds = 1.0 * kEmulationSlowdown;
 
 // A call this long by the wall clock is not slow but stuck (see HangWatch).
-constexpr double kHungSeconds = 60.0;
+constexpr double kHungSeconds = 60.0 * kEmulationSlowdown;
 
 // Wall-clock seconds of one call, for the figures a run prints.
 template <class Call> double SecondsOf(Call&& call) {

@@ -35,6 +35,26 @@ std::size_t CommittedPrivateBytes() {
     return committed;
 }
 
+std::size_t HeapBytesInUse() {
+    std::vector<HANDLE> heaps(64);
+    DWORD count = GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    if (count > heaps.size()) {
+        heaps.resize(count);
+        count = GetProcessHeaps(count, heaps.data());
+    }
+    std::size_t inUse = 0;
+    for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry))
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+                inUse += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return inUse;
+}
+
 int OpenHandles() {
     // Handle values are multiples of 4, handed out lowest free first: the open ones are a
     // dense run from the bottom with a few holes, never a gap this wide.

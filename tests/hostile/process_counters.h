@@ -13,6 +13,9 @@ int FreeTlsIndexes();
 // Bytes of committed private memory in the address space: heaps, stacks, private mappings.
 std::size_t CommittedPrivateBytes();
 
+// Bytes handed out and not yet freed by the process's heaps, the C runtime's included.
+std::size_t HeapBytesInUse();
+
 // Kernel handles open in this process.
 int OpenHandles();
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The vendor package of this build: made twice to the same bytes, free of the build
 # machine's folders, then checked as a vendor gets it (packaging/check_package.sh).
-#   package_test.sh SOURCE_DIR BUILD_DIR X86_BIN X64_BIN
+#   package_test.sh SOURCE_DIR BUILD_DIR X86_BIN X64_BIN [ARM64_BIN]
+# (the ARM64 programs run through PVW_ARM64_WINE in PVW_ARM64_WINE_PREFIX)
 set -euo pipefail
-source_dir=$1 build_dir=$2 x86=$3 x64=$4
+source_dir=$1 build_dir=$2 x86=$3 x64=$4 arm64=${5:-}
 version=$(cat "$build_dir/pvw-version.txt")
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 
@@ -12,7 +13,8 @@ trap 'rm -rf "$work"' EXIT
 make() { # DIST: exit status 3 (a machine missing) only when there is no x64 build
     local status=0
     "$source_dir/packaging/make_package.sh" --dist "$1" --version "$version" \
-        --x86 "$x86" --x64 "$x64" >/dev/null 2>"$work/make.err" || status=$?
+        --x86 "$x86" --x64 "$x64" ${arm64:+--arm64 "$arm64"} >/dev/null 2>"$work/make.err" ||
+        status=$?
     [ $status -eq 0 ] || { [ $status -eq 3 ] && [ ! -f "$x64/pvw.dll" ]; } ||
         fail "make_package.sh: $(cat "$work/make.err")"
 }
@@ -31,4 +33,4 @@ for folder in "$source_dir" "$build_dir"; do
 done
 echo "ok: no file names the source or build folder"
 
-"$source_dir/packaging/check_package.sh" "$work/first/$zip" "$x86" "$x64"
+"$source_dir/packaging/check_package.sh" "$work/first/$zip" "$x86" "$x64" $arm64

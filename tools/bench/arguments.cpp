@@ -36,6 +36,8 @@ BenchArguments ParseBenchArguments(const std::vector<std::string>& arguments,
             if (i + 1 == arguments.size() || arguments[i + 1].empty())
                 return Invalid("--csv needs a file name");
             parsed.csvPath = arguments[++i];
+        } else if (argument == "--ratios") {
+            parsed.ratiosOnly = true;
         } else if (argument.rfind("-", 0) == 0) {
             return Invalid("unknown option '" + argument + "' (see --help)");
         } else if (std::find(known.begin(), known.end(), argument) == known.end()) {
@@ -48,12 +50,14 @@ BenchArguments ParseBenchArguments(const std::vector<std::string>& arguments,
 }
 
 std::string BenchUsage(const std::vector<std::string>& known) {
-    return "Usage: pvw-bench [--csv FILE] [CASE ...] | --help | --version\n"
+    return "Usage: pvw-bench [--csv FILE] [--ratios] [CASE ...] | --help | --version\n"
            "Times PVW_PaintImage of pvw.dll (beside this program) against two bare-GDI floors\n"
            "of the same picture, paints taken in turns. Without a case it runs every case and\n"
            "writes the measurements to bench-<machine>.csv beside the program (or to FILE):\n  " +
            Joined(known) +
            "\n"
+           "--ratios prints only the plug-in's times relative to the floors, for a machine run\n"
+           "under emulation, where milliseconds mean nothing.\n"
            "Exit status: 0 measured, 2 bad arguments, 1 the plug-in or the floor did not paint.\n";
 }
 

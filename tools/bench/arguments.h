@@ -1,5 +1,5 @@
 #pragma once
-// The command line of pvw-bench.exe: case names, --csv FILE, --help, --version.
+// The command line of pvw-bench.exe: case names, --csv FILE, --ratios, --help, --version.
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@ struct BenchArguments {
     Mode mode = Mode::Run;
     std::vector<std::string> cases; // to run; empty: every case
     std::string csvPath;            // where the measurements go; empty: the default
+    bool ratiosOnly = false;        // under emulation: times mean nothing, their ratios do
     std::string error;              // one line, when Invalid
 };
 

@@ -5,7 +5,9 @@
 namespace pvwbench {
 
 const char* Architecture() {
-#ifdef _WIN64
+#if defined(__aarch64__)
+    return "arm64";
+#elif defined(_WIN64)
     return "x64";
 #else
     return "x86";

@@ -41,6 +41,9 @@ std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
     return differ;
 }
 
+// Under emulation (--ratios) only the plug-in's times relative to the floors are printed.
+bool gRatiosOnly = false;
+
 std::string Verdicts(const BenchCase& c, const CaseResult& r) {
     std::string out;
     char part[64];
@@ -51,7 +54,7 @@ std::string Verdicts(const BenchCase& c, const CaseResult& r) {
     };
     const double perDirect = r.plugin.medianMs / r.direct.medianMs;
     const double perRequired = r.plugin.medianMs / r.required.medianMs;
-    if (c.targetMs > 0)
+    if (c.targetMs > 0 && !gRatiosOnly)
         add("ms<=", c.targetMs, std::max(r.plugin.medianMs, r.firstMs) <= c.targetMs);
     if (c.targetPerDirect > 0)
         add("/a<=", c.targetPerDirect, perDirect <= c.targetPerDirect);
@@ -69,6 +72,13 @@ std::string Ratio(double value) {
 }
 
 void PrintHeader() {
+    if (gRatiosOnly) {
+        std::printf("%-21s %-9s %-5s %-11s %7s %6s %6s %4s %-9s %s\n", "case", "preview", "fmt",
+                    "text", "copies", "pvw/", "pvw/", "", "picture", "targets (medians)");
+        std::printf("%-21s %-9s %-5s %-11s %7s %6s %6s %4s %-9s\n", "", "", "", "WxH", "(cell)",
+                    "(a)", "(b)", "rnds", "vs a, b");
+        return;
+    }
     std::printf("%-21s %-9s %-5s %-11s %7s %7s %9s %9s %9s %9s %9s %9s %9s %6s %6s %4s %-9s "
                 "%s\n",
                 "case", "preview", "fmt", "text", "copies", "pvw", "pvw", "pvw", "pvw", "(a)",
@@ -92,6 +102,15 @@ void PrintLine(const CaseResult& r, SIZE extent) {
         std::snprintf(picture, sizeof picture, "same");
     else
         std::snprintf(picture, sizeof picture, "%zu,%zu px", r.differDirect, r.differRequired);
+    if (gRatiosOnly) {
+        std::printf("%-21s %-9s %-5s %-11s %7zu %6s %6s %4d %-9s %s\n", c.name, preview,
+                    FormatName(c.format), text, r.copies,
+                    Ratio(r.plugin.medianMs / r.direct.medianMs).c_str(),
+                    Ratio(r.plugin.medianMs / r.required.medianMs).c_str(), r.rounds, picture,
+                    Verdicts(c, r).c_str());
+        std::fflush(stdout);
+        return;
+    }
     std::printf("%-21s %-9s %-5s %-11s %7zu %7s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f %6s %6s "
                 "%4d %-9s %s\n",
                 c.name, preview, FormatName(c.format), text, r.copies, draws, r.firstMs,
@@ -213,6 +232,7 @@ int main(int argc, char** argv) {
     case BenchArguments::Mode::Run:
         break;
     }
+    gRatiosOnly = arguments.ratiosOnly;
     std::wstring csvPath = pvwhost::FromUtf8(arguments.csvPath);
     const std::vector<std::string>& wanted = arguments.cases;
     if (csvPath.empty() && wanted.empty())
@@ -224,14 +244,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double started = NowMs();
-    std::printf("PVW_PaintImage (%s) against two bare-GDI floors drawing the same pixels, ms per "
-                "paint; paints taken in turns\n"
+    std::printf("PVW_PaintImage (%s) against two bare-GDI floors drawing the same pixels, %s; "
+                "paints taken in turns\n"
                 "(a) straight into the host's DC, redoing per paint all that follows from a "
                 "setting\n"
                 "(b) (a) plus a new bitmap per paint, one BitBlt and the font list enumerated "
                 "for each font\n"
                 "load average at the start: %s\n\n",
-                Architecture(), LoadAverage().c_str());
+                Architecture(),
+                gRatiosOnly ? "ratios of median times only (emulated: milliseconds mean nothing)"
+                            : "ms per paint",
+                LoadAverage().c_str());
     PrintHeader();
     bool ok = true;
     std::vector<CaseResult> results;
@@ -250,14 +273,21 @@ int main(int argc, char** argv) {
     }
 
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
-    std::printf("\nfont choice with the font list (%zu TrueType face/charset rows), ms per call\n",
-                font.catalogueRows);
-    std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
-                font.coreMinMs, font.coreMedianMs);
-    std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
-                font.hostMinMs, font.hostMedianMs);
-    std::printf("\nload average at the end: %s; whole run %.1f s\n", LoadAverage().c_str(),
-                (NowMs() - started) / 1000);
+    if (gRatiosOnly) {
+        std::printf("\nfont choice: PreviewRenderer::BuildLogFont takes %s of the host-side "
+                    "equivalent's median time\n",
+                    Ratio(font.coreMedianMs / font.hostMedianMs).c_str());
+    } else {
+        std::printf(
+            "\nfont choice with the font list (%zu TrueType face/charset rows), ms per call\n",
+            font.catalogueRows);
+        std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
+                    font.coreMinMs, font.coreMedianMs);
+        std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
+                    font.hostMinMs, font.hostMedianMs);
+        std::printf("\nload average at the end: %s; whole run %.1f s\n", LoadAverage().c_str(),
+                    (NowMs() - started) / 1000);
+    }
     if (!csvPath.empty()) {
         if (WriteCsv(csvPath, results))
             std::printf("measurements written to %s\n", pvwhost::ToUtf8(csvPath).c_str());
