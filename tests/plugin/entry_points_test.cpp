@@ -80,8 +80,11 @@ TEST(CreatePreviewRenderer, GivesOneOwnedRenderer) {
     EXPECT_TRUE(renderer->Initialize());
 }
 
+// The refusal is a check of its own, seen outside any containment, not a fault caught there.
 TEST(PreviewObject, AnObjectWithoutRendererRefusesToPaint) {
     pvw::PreviewObject object; // never initialised
+    EXPECT_THROW(object.SetProperties(PropertyMap{{L"k", L"v"}}), std::logic_error);
+    EXPECT_THROW(object.Paint(kSomeDc), std::logic_error);
     PropertyNode usable{L"k", L"v", nullptr};
     EXPECT_EQ(PaintImage(&object, &usable, kSomeDc), 0);
 }
