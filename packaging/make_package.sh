@@ -60,7 +60,7 @@ missing=''
 if [ -z "$x64" ] || ! add_machine x64 "$x64" x86_64-w64-mingw32 pei-x86-64; then
     missing="no x64 build in '${x64:-(none given)}' (pvw.dll and pvw-render.exe)"
 fi
-cp "$root/include/pvw.h" "$folder/include/pvw.h"
+cp "$root/include/pvw.h" "$root/include/pvw_settings.h" "$folder/include/"
 cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"
 
 grep -q "^#define PVW_VERSION_STRING \"$version\"$" "$folder/include/pvw.h" ||

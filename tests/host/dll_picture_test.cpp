@@ -2,6 +2,7 @@
 // drawn by bare GDI calls from the same rules.
 #include "host/picture_reference.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +137,11 @@ TEST_F(DllPicture, BackdropOfPagesFromNothingToAFewPixels) {
 
 TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
     const std::vector<std::vector<std::pair<std::wstring, std::wstring>>> lists = {
-        {{L"text", L"nothing to see"}},
-        {{L"documentsize_x", L"2100"}, {L"orientation", L"landscape"}, {L"text", L"x"}},
-        {{L"documentsize_x", L"0"}, {L"documentsize_y", L"2970"}},
+        {{PVW_KEY_TEXT, L"nothing to see"}},
+        {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+         {PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE},
+         {PVW_KEY_TEXT, L"x"}},
+        {{PVW_KEY_DOCUMENTSIZE_X, L"0"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}},
     };
     for (const auto& settings : lists) {
         PropertyList list;
@@ -152,7 +155,7 @@ TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
 }
 
 TEST_F(DllPicture, ATargetWithoutABitmapOrOfZeroSizeIsLeftAlone) {
-    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
     const HDC bare = CreateCompatibleDC(nullptr);
     EXPECT_EQ(library.paint(object.get(), list.head(), bare), 1);
     DeleteDC(bare);
@@ -185,7 +188,9 @@ TEST_F(DllPicture, TextColourByColourAndDensity) {
     scene.text = L"MMMM";
     scene.size = 72;
     scene.colour = RGB(252, 100, 252);
-    const auto pixels = Paint(scene, 200, 280, {{L"color", L"magenta"}, {L"density", L"middle"}});
+    const auto pixels =
+        Paint(scene, 200, 280,
+              {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}, {PVW_KEY_DENSITY, PVW_DENSITY_MIDDLE}});
     EXPECT_TRUE(pixels == Reference(scene, 200, 280));
     int coloured = 0;
     for (std::uint32_t p : pixels)
@@ -200,8 +205,9 @@ TEST_F(DllPicture, SampleTextsDrawLikeTheLiteralText) {
     const auto expected = Paint(literal, 320, 440);
     ReferenceScene sample = literal;
     sample.text = L"ignored";
-    const auto painted = Paint(
-        sample, 320, 440, {{L"cc_copyguard_texttype", L"loginnameandprintjobnameandprintjobtime"}});
+    const auto painted =
+        Paint(sample, 320, 440,
+              {{PVW_HOST_KEY_TEXTTYPE, PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME}});
     EXPECT_TRUE(painted == expected);
     EXPECT_TRUE(expected == Reference(literal, 320, 440));
 }
@@ -229,9 +235,9 @@ TEST_F(DllPicture, PatternEffectOnA4IsThePicturesOwnConstruction) {
     scene.angle = 30;
     scene.lineSpace = 12;
     scene.colour = RGB(0, 254, 254);
-    ExpectLikeReference(scene, 400, 560, {{L"color", L"cyan"}});
+    ExpectLikeReference(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_CYAN}});
     // Text in near-white cut out of the checkerboard.
-    const auto pixels = Paint(scene, 400, 560, {{L"color", L"cyan"}});
+    const auto pixels = Paint(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_CYAN}});
     int cut = 0;
     for (int x = 100; x < 300; ++x)
         cut += At(pixels, 400, x, 200) == kPaper && At(pixels, 400, x + 1, 200) == kPaper;
@@ -418,7 +424,7 @@ TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {
     scene.text = L"Wi";
     scene.pattern = true;
     scene.colour = RGB(254, 0, 254);
-    ExpectLikeReference(scene, 400, 560, {{L"color", L"magenta"}});
+    ExpectLikeReference(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}});
 }
 
 TEST_F(DllPicture, RepeatedTextCoversThePageButNeverItsFrame) {

@@ -1,5 +1,7 @@
 #include "host/picture_reference.h"
 
+#include "pvw_settings.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -200,20 +202,21 @@ void AddScene(pvwhost::PropertyList& list, const ReferenceScene& scene) {
     const wchar_t* layout = scene.layout == Layout::Repeat    ? L"repeat"
                             : scene.layout == Layout::Rotated ? L"repeatandrotatecarriagereturn"
                                                               : L"";
-    list.Add(L"documentsize_x", number(scene.docX)).Add(L"documentsize_y", number(scene.docY));
+    list.Add(PVW_KEY_DOCUMENTSIZE_X, number(scene.docX))
+        .Add(PVW_KEY_DOCUMENTSIZE_Y, number(scene.docY));
     if (scene.landscape)
         list.Add(L"orientation", L"landscape");
-    list.Add(L"cc_copyguard_text", scene.text)
-        .Add(L"cc_copyguard_size", number(scene.size))
-        .Add(L"cc_copyguard_angle", number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
+    list.Add(PVW_HOST_KEY_TEXT, scene.text)
+        .Add(PVW_HOST_KEY_SIZE, number(scene.size))
+        .Add(PVW_HOST_KEY_ANGLE, number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
         .Add(L"font", scene.face == L"Arial" ? L"" : scene.face)
         .Add(L"fontstyle", scene.bold ? (scene.italic ? L"bolditalic" : L"bold")
                                       : (scene.italic ? L"italic" : L"regular"))
-        .Add(L"cc_copyguard_repeat", layout)
-        .Add(L"cc_copyguard_position", scene.position)
-        .Add(L"cc_copyguard_linespace", number(scene.lineSpace));
+        .Add(PVW_HOST_KEY_REPEAT, layout)
+        .Add(PVW_HOST_KEY_POSITION, scene.position)
+        .Add(PVW_HOST_KEY_LINESPACE, number(scene.lineSpace));
     if (scene.pattern)
-        list.Add(L"cc_copyguard_patterneffects", L"reversepatterns");
+        list.Add(PVW_HOST_KEY_PATTERNEFFECTS, L"reversepatterns");
 }
 
 SIZE ReferenceDocument(const ReferenceScene& scene) {

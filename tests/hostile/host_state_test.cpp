@@ -6,6 +6,7 @@
 
 #include "import_redirect.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +27,23 @@ constexpr int kWidth = 120, kHeight = 160;
 constexpr bool kIs32Bit = sizeof(void*) == 4;
 
 const PropertyList& TurnedSingle() {
-    static const PropertyList list{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                   {L"cc_copyguard_size", L"40"},
-                                   {L"cc_copyguard_angle", L"90"},
-                                   {L"color", L"blue"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},    {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"}, {PVW_HOST_KEY_SIZE, L"40"},
+        {PVW_HOST_KEY_ANGLE, L"90"},          {PVW_KEY_COLOR, L"blue"}};
     return list;
 }
 
 const PropertyList& RotatedRows() {
-    static const PropertyList list{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"cc_copyguard_text", L"SECRET"},
-                                   {L"cc_copyguard_size", L"24"},
-                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                                   {L"cc_copyguard_angle", L"30"},
-                                   {L"cc_copyguard_patterneffects", L"reversepatterns"},
-                                   {L"color", L"magenta"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+        {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"SECRET"},
+        {PVW_HOST_KEY_SIZE, L"24"},
+        {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED},
+        {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA}};
     return list;
 }
 
@@ -358,21 +358,21 @@ TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
         GTEST_SKIP() << "no room for a 1 GiB host value in this process";
     std::wmemset(huge, L'x', kUnits);
     huge[kUnits] = L'\0';
-    PropertyList list{{L"documentsize_x", L"2100"},
-                      {L"documentsize_y", L"2970"},
-                      {L"cc_copyguard_text", L"DRAFT"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                      {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                      {PVW_HOST_KEY_TEXT, L"DRAFT"}};
     list.AddRaw(L"unread_key", huge).Add(L"color", L"cyan");
     PreviewObject object(library);
     DibCanvas canvas(kWidth, kHeight);
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
     VirtualFree(huge, 0, MEM_RELEASE);
-    const PropertyList before{{L"documentsize_x", L"2100"},
-                              {L"documentsize_y", L"2970"},
-                              {L"cc_copyguard_text", L"DRAFT"}};
-    const PropertyList all{{L"documentsize_x", L"2100"},
-                           {L"documentsize_y", L"2970"},
-                           {L"cc_copyguard_text", L"DRAFT"},
-                           {L"color", L"cyan"}};
+    const PropertyList before{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                              {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                              {PVW_HOST_KEY_TEXT, L"DRAFT"}};
+    const PropertyList all{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                           {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                           {PVW_HOST_KEY_TEXT, L"DRAFT"},
+                           {PVW_KEY_COLOR, PVW_COLOR_CYAN}};
     // A 64-bit process copies it whole: nothing is lost there.
     EXPECT_TRUE(canvas.Snapshot() == PaintFresh(library, kIs32Bit ? before : all));
 }

@@ -1,5 +1,7 @@
 #include "machines/picture_cases.h"
 
+#include "pvw_settings.h"
+
 namespace machines {
 
 namespace {
@@ -30,16 +32,16 @@ std::wstring Number(int value) {
 
 const wchar_t* Style(const Scene& s) {
     if (s.bold)
-        return s.italic ? L"bolditalic" : L"bold";
-    return s.italic ? L"italic" : L"regular";
+        return s.italic ? PVW_FONTSTYLE_BOLDITALIC : PVW_FONTSTYLE_BOLD;
+    return s.italic ? PVW_FONTSTYLE_ITALIC : PVW_FONTSTYLE_REGULAR;
 }
 
 const wchar_t* Repeat(Layout layout) {
     switch (layout) {
     case Layout::Repeat:
-        return L"repeat";
+        return PVW_REPEAT_ROWS;
     case Layout::Rotated:
-        return L"repeatandrotatecarriagereturn";
+        return PVW_REPEAT_ROTATED;
     default:
         return L"";
     }
@@ -51,22 +53,23 @@ PictureCase Case(std::string name, const Scene& s) {
     c.width = s.width;
     c.height = s.height;
     c.settings = {
-        {L"documentsize_x", Number(s.docX)},
-        {L"documentsize_y", Number(s.docY)},
-        {L"orientation", s.landscape ? L"landscape" : L"portrait"},
-        {L"cc_copyguard_texttype", s.textType},
-        {L"cc_copyguard_text", s.text},
-        {L"font", s.face},
-        {L"fontstyle", Style(s)},
-        {L"cc_copyguard_size", std::to_wstring(s.size)},
-        {L"color", s.colour},
-        {L"density", s.density},
-        {L"cc_copyguard_angle", std::to_wstring(s.angle < 0 ? s.angle + 360 : s.angle)},
-        {L"cc_copyguard_position", s.position},
-        {L"cc_copyguard_repeat", Repeat(s.layout)},
-        {L"cc_copyguard_linespace", std::to_wstring(s.lineSpace)},
-        {L"cc_copyguard_patterneffects", s.pattern ? L"reversepatterns" : L"normal"},
-        {L"outline", L"off"},
+        {PVW_KEY_DOCUMENTSIZE_X, Number(s.docX)},
+        {PVW_KEY_DOCUMENTSIZE_Y, Number(s.docY)},
+        {PVW_KEY_ORIENTATION, s.landscape ? PVW_ORIENTATION_LANDSCAPE : PVW_ORIENTATION_PORTRAIT},
+        {PVW_HOST_KEY_TEXTTYPE, s.textType},
+        {PVW_HOST_KEY_TEXT, s.text},
+        {PVW_KEY_FONT, s.face},
+        {PVW_KEY_FONTSTYLE, Style(s)},
+        {PVW_HOST_KEY_SIZE, std::to_wstring(s.size)},
+        {PVW_KEY_COLOR, s.colour},
+        {PVW_KEY_DENSITY, s.density},
+        {PVW_HOST_KEY_ANGLE, std::to_wstring(s.angle < 0 ? s.angle + 360 : s.angle)},
+        {PVW_HOST_KEY_POSITION, s.position},
+        {PVW_HOST_KEY_REPEAT, Repeat(s.layout)},
+        {PVW_HOST_KEY_LINESPACE, std::to_wstring(s.lineSpace)},
+        {PVW_HOST_KEY_PATTERNEFFECTS,
+         s.pattern ? PVW_PATTERNEFFECTS_REVERSEPATTERNS : PVW_PATTERNEFFECTS_NORMAL},
+        {PVW_KEY_OUTLINE, PVW_OFF},
     };
     return c;
 }
