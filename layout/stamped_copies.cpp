@@ -1,7 +1,7 @@
 #include "layout/stamped_copies.h"
 
+#include "handles/gdi_handles.h"
 #include "layout/raw_surfaces.h"
-#include "renderer/gdi_objects.h"
 
 #include <climits>
 #include <optional>

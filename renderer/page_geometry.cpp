@@ -1,10 +1,11 @@
 // The page to scale inside the preview, with its background and shadow.
 #include "renderer/page_geometry.h"
 
+#include "handles/gdi_handles.h"
+#include "handles/scope_exit.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/framed_rect.h"
-#include "renderer/gdi_objects.h"
 #include "renderer/paint_constants.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"

@@ -1,8 +1,8 @@
 #pragma once
+#include "handles/gdi_handles.h"
 #include "layout/shaping_memo.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
-#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 

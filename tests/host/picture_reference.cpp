@@ -1,5 +1,6 @@
 #include "host/picture_reference.h"
 
+#include "handles/scope_exit.h"
 #include "pvw_settings.h"
 
 #include <cmath>

@@ -4,6 +4,7 @@
 // at a host function, as a host's hook would.
 #include "hostile/gdi_headroom.h"
 
+#include "handles/kernel_handles.h"
 #include "import_redirect.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
@@ -290,14 +291,13 @@ DWORD WINAPI StackCallThread(void* parameter) {
 
 template <class Body> void RunWithStackLeft(std::size_t left, Body& body) {
     StackCall call{left, [](void* context) { (*static_cast<Body*>(context))(); }, &body};
-    HANDLE thread = CreateThread(nullptr, 1024 * 1024, &StackCallThread, &call,
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
+    const pvw::unique_kernel_handle thread(CreateThread(
+        nullptr, 1024 * 1024, &StackCallThread, &call, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(WaitForSingleObject(thread.get(), 60000), WAIT_OBJECT_0);
     DWORD code = 0;
-    GetExitCodeThread(thread, &code);
+    GetExitCodeThread(thread.get(), &code);
     EXPECT_EQ(code, 0u);
-    CloseHandle(thread);
 }
 
 TEST_F(HostState, CallsWithLittleStackLeftFailAndTheHostGoesOn) {

@@ -1,6 +1,6 @@
 #pragma once
 // Device contexts a host may hand over besides a healthy 32-bpp canvas.
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <windows.h>
 

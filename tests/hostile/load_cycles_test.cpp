@@ -6,6 +6,7 @@
 #include "hostile/paint_clock.h"
 #include "hostile/process_counters.h"
 
+#include "handles/kernel_handles.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
 
@@ -207,10 +208,9 @@ DWORD WINAPI RunJob(void* job) {
 // Runs the job on a new thread made as a host without a C++ runtime would, and waits for its
 // end. (A thread of the standard library leaves one handle of its own behind for a while.)
 void RunOnFreshThread(std::function<void()> job) {
-    const HANDLE thread = CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+    const pvw::unique_kernel_handle thread(CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr));
+    ASSERT_TRUE(thread);
+    WaitForSingleObject(thread.get(), INFINITE);
 }
 
 // The plug-in keeps per-thread state for every thread that calls it, not only the loader.

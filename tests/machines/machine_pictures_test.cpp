@@ -4,6 +4,7 @@
 #include "machines/render_runs.h"
 #include "support/test_pictures.h"
 
+#include "handles/kernel_handles.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,11 @@ public:
 private:
     void Clear() {
         WIN32_FIND_DATAW found;
-        const HANDLE search = FindFirstFileW(File(L"*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
+        const pvw::unique_find search(FindFirstFileW(File(L"*").c_str(), &found));
+        if (search) {
             do {
                 DeleteFileW(File(found.cFileName).c_str());
-            } while (FindNextFileW(search, &found));
-            FindClose(search);
+            } while (FindNextFileW(search.get(), &found));
         }
         RemoveDirectoryW(path_.c_str());
     }

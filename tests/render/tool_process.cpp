@@ -1,7 +1,7 @@
 #include "tool_process.h"
 
+#include "handles/kernel_handles.h"
 #include "pvw_host.h"
-#include "renderer/gdi_objects.h"
 #include "support/child_process.h"
 
 #include <windows.h>
@@ -43,15 +43,14 @@ ScratchDirectory::~ScratchDirectory() {
 std::vector<std::wstring> ScratchDirectory::Files() const {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(File(L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const pvw::unique_find search(FindFirstFileW(File(L"*").c_str(), &found));
+    if (!search)
         return names;
     do {
         const std::wstring name = found.cFileName;
         if (name != L"." && name != L"..")
             names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -70,11 +69,9 @@ ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& 
     const std::wstring out_path = directory + L".stdout";
     const std::wstring err_path = directory + L".stderr";
     {
-        const pvw::unique_kernel_handle out(
-            InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const pvw::unique_kernel_handle err(
-            InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const pvw::unique_kernel_handle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+        const pvw::unique_file out(InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_file err(InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_file in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
 
         std::wstring command = QuoteArgument(ToolPath());
         for (const std::wstring& argument : arguments)

@@ -10,7 +10,8 @@
 // list enumerated afresh for each font built.
 #include "bench_cases.h"
 #include "font_cost.h"
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
+#include "handles/scope_exit.h"
 
 #include <windows.h>
 

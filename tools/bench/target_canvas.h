@@ -2,7 +2,7 @@
 // The host's side of a paint: a memory DC with a bitmap of one of the formats a host may
 // select, and its pixels read back as 0x00RRGGBB for comparison.
 #include "bench_cases.h"
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <windows.h>
 

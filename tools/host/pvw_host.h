@@ -1,8 +1,8 @@
 #pragma once
 // What a host needs to drive pvw.dll: load it, hand it settings, give it a bitmap to paint.
 // Used by the tools and by the tests that go through the real plug-in.
+#include "handles/gdi_handles.h"
 #include "pvw.h"
-#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
