@@ -323,37 +323,8 @@ TEST_F(DllPicture, PatternOfNegativeDocumentSizesIsTheFillBitmapsOwn) {
     EXPECT_EQ(changed, 268);
 }
 
-struct TilingCase {
-    Layout layout;
-    int angle;
-    int size;
-    int lineSpace;
-    const wchar_t* text;
-};
-
 TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
-    const TilingCase cases[] = {
-        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 90, 18, 0, L"COPY"},
-        {Layout::Repeat, -90, 18, 6, L"COPY"},
-        {Layout::Repeat, 180, 24, 12, L"Secret"},
-        {Layout::Repeat, -45, 12, 30, L"Internal use"},
-        {Layout::Repeat, 135, 30, 3, L"Void"},
-        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 180, 20, 4, L"Secret"},
-        {Layout::Rotated, -179, 20, 4, L"Secret"},
-        {Layout::Rotated, 90, 16, 8, L"Copy"},
-        {Layout::Repeat, 30, 4, 0, L"tiny"},
-        {Layout::Rotated, 60, 3, 0, L"i"},
-        // Thousands of copies of a tiny, smoothed text that overlap their neighbours.
-        {Layout::Rotated, 30, 1, 0, L"W"},
-        {Layout::Repeat, 45, 2, 0, L"ab"},
-        {Layout::Repeat, 0, 2, -1, L"mm"},
-        {Layout::Rotated, -120, 3, 0, L"Wy"},
-    };
-    for (const TilingCase& c : cases) {
+    for (const Tiling& c : kTilings) {
         ReferenceScene scene;
         scene.layout = c.layout;
         scene.angle = c.angle;
@@ -361,7 +332,7 @@ TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
         scene.lineSpace = c.lineSpace;
         scene.text = c.text;
         SCOPED_TRACE(testing::Message() << "angle " << c.angle << " size " << c.size);
-        ExpectLikeReference(scene, 400, 560);
+        ExpectLikeReference(scene, kTilingWidth, kTilingHeight);
     }
 }
 

@@ -134,7 +134,7 @@ TEST(SlowInput, TheDensestTilingsEndOnEveryTargetFormat) {
                 {PVW_HOST_KEY_LINESPACE, L"0"},    {PVW_HOST_KEY_REPEAT, repeat},
                 {PVW_HOST_KEY_ANGLE, angle}};
             pvwhost::PreviewObject object(library);
-            FormatCanvas canvas(format, 800, 1100);
+            FormatCanvas canvas(format.bitmap, 800, 1100);
             ASSERT_TRUE(canvas.ok()) << format.name;
             const std::string name = std::string(format.name) + ", " + pvwhost::ToUtf8(repeat) +
                                      " at " + pvwhost::ToUtf8(angle);

@@ -122,8 +122,8 @@ TEST(TargetFormats, DenseTilingsHaveTheCopyByCopyPixelsOfEveryFormat) {
     for (const TargetFormat& format : HostTargetFormats())
         for (const DenseScene& dense : DenseScenes()) {
             SCOPED_TRACE(testing::Message() << format.name << ", " << dense.name);
-            FormatCanvas painted(format, dense.width, dense.height);
-            FormatCanvas expected(format, dense.width, dense.height);
+            FormatCanvas painted(format.bitmap, dense.width, dense.height);
+            FormatCanvas expected(format.bitmap, dense.width, dense.height);
             ASSERT_TRUE(painted.ok() && expected.ok());
             pvwhost::PropertyList list;
             for (const auto& [key, value] : dense.colour)

@@ -1,12 +1,11 @@
 #include "machines/picture_cases.h"
 
 #include "pvw_settings.h"
+#include "support/picture_scenes.h"
 
 namespace machines {
 
 namespace {
-
-enum class Layout { Single, Repeat, Rotated };
 
 // One picture as the picture tests describe it; the settings below spell it out in full.
 struct Scene {
@@ -175,35 +174,10 @@ void ColoursTextsAndPatterns(std::vector<PictureCase>& cases) {
 }
 
 void Tilings(std::vector<PictureCase>& cases) {
-    struct Tiling {
-        Layout layout;
-        int angle, size, lineSpace;
-        const wchar_t* text;
-    };
-    const Tiling tilings[] = {
-        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 90, 18, 0, L"COPY"},
-        {Layout::Repeat, -90, 18, 6, L"COPY"},
-        {Layout::Repeat, 180, 24, 12, L"Secret"},
-        {Layout::Repeat, -45, 12, 30, L"Internal use"},
-        {Layout::Repeat, 135, 30, 3, L"Void"},
-        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 180, 20, 4, L"Secret"},
-        {Layout::Rotated, -179, 20, 4, L"Secret"},
-        {Layout::Rotated, 90, 16, 8, L"Copy"},
-        {Layout::Repeat, 30, 4, 0, L"tiny"},
-        {Layout::Rotated, 60, 3, 0, L"i"},
-        {Layout::Rotated, 30, 1, 0, L"W"},
-        {Layout::Repeat, 45, 2, 0, L"ab"},
-        {Layout::Repeat, 0, 2, -1, L"mm"},
-        {Layout::Rotated, -120, 3, 0, L"Wy"},
-    };
-    for (const Tiling& t : tilings) {
+    for (const Tiling& t : kTilings) {
         Scene s;
-        s.width = 400;
-        s.height = 560;
+        s.width = kTilingWidth;
+        s.height = kTilingHeight;
         s.layout = t.layout;
         s.angle = t.angle;
         s.size = t.size;

@@ -1,4 +1,4 @@
-#include "renderer/page_geometry.h"
+#include "renderer/paper_units.h"
 
 #include "pvw_settings.h"
 #include "support/test_renderer.h"

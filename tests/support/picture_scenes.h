@@ -1,0 +1,41 @@
+#pragma once
+// What the picture tests of the DLL and of the two machines paint alike.
+
+// How the text is laid out: placed once, tiled in rows, or rows with every second one turned.
+enum class Layout { Single, Repeat, Rotated };
+
+// The tilings whose copies must each land where the rules put them, on a 400 x 560 preview:
+// rows and turned rows at the angles that fold, sizes down to the tiny text that is stamped,
+// line spaces down to overlapping neighbours.
+struct Tiling {
+    Layout layout;
+    int angle; // as the renderer receives it
+    int size;
+    int lineSpace;
+    const wchar_t* text;
+};
+
+inline constexpr int kTilingWidth = 400;
+inline constexpr int kTilingHeight = 560;
+
+inline constexpr Tiling kTilings[] = {
+    {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
+    {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
+    {Layout::Repeat, 90, 18, 0, L"COPY"},
+    {Layout::Repeat, -90, 18, 6, L"COPY"},
+    {Layout::Repeat, 180, 24, 12, L"Secret"},
+    {Layout::Repeat, -45, 12, 30, L"Internal use"},
+    {Layout::Repeat, 135, 30, 3, L"Void"},
+    {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
+    {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
+    {Layout::Rotated, 180, 20, 4, L"Secret"},
+    {Layout::Rotated, -179, 20, 4, L"Secret"},
+    {Layout::Rotated, 90, 16, 8, L"Copy"},
+    {Layout::Repeat, 30, 4, 0, L"tiny"},
+    {Layout::Rotated, 60, 3, 0, L"i"},
+    // Thousands of copies of a tiny, smoothed text that overlap their neighbours.
+    {Layout::Rotated, 30, 1, 0, L"W"},
+    {Layout::Repeat, 45, 2, 0, L"ab"},
+    {Layout::Repeat, 0, 2, -1, L"mm"},
+    {Layout::Rotated, -120, 3, 0, L"Wy"},
+};
