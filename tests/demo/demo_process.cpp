@@ -65,28 +65,6 @@ PrivateDesktop::PrivateDesktop()
     : name_(L"pvw-demo-test-" + std::to_wstring(GetCurrentProcessId())),
       desktop_(CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr)) {}
 
-ScratchFolder::ScratchFolder() {
-    static int made = 0;
-    wchar_t temporary[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temporary);
-    path_ = std::wstring(temporary) + L"pvw-demo-test-" + std::to_wstring(GetCurrentProcessId()) +
-            L"-" + std::to_wstring(++made);
-    CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-ScratchFolder::~ScratchFolder() {
-    WIN32_FIND_DATAW found{};
-    const pvw::unique_find search(FindFirstFileW((path_ + L"\\*").c_str(), &found));
-    if (search) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW(File(name).c_str());
-        } while (FindNextFileW(search.get(), &found));
-    }
-    RemoveDirectoryW(path_.c_str());
-}
-
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -3,6 +3,7 @@
 // for what it writes.
 #include "handles/kernel_handles.h"
 #include "handles/window_handles.h"
+#include "support/scratch_folder.h"
 
 #include <windows.h>
 
@@ -58,17 +59,9 @@ private:
 };
 
 // An empty folder under the temporary folder, removed with what is in it.
-class ScratchFolder {
+class ScratchFolder : public testsupport::ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::wstring& path() const noexcept { return path_; }
-    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
-
-private:
-    std::wstring path_;
+    ScratchFolder() : testsupport::ScratchFolder(L"pvw-demo-test-") {}
 };
 
 bool FileExists(const std::wstring& path);

@@ -449,22 +449,17 @@ namespace {
 TEST_F(DllPicture, DenseTilingsAcrossAnglesAreDrawnAsCopyByCopy) {
     // Small texts in many copies, where drawing goes its quickest way; the reference draws
     // every copy by itself.
-    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
-    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
-    int round = 0;
-    for (int angle : angles)
-        for (int size : {1, 3, 6}) {
-            ReferenceScene scene;
-            scene.angle = angle;
-            scene.size = size;
-            scene.text = texts[round % 4];
-            scene.lineSpace = round % 3 - 1;
-            scene.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
-            scene.pattern = round % 5 == 0;
-            ++round;
-            SCOPED_TRACE(testing::Message() << "angle " << angle << " size " << size);
-            ExpectLikeReference(scene, 200, 280);
-        }
+    for (const DenseTiling& dense : DenseTilings()) {
+        ReferenceScene scene;
+        scene.angle = dense.angle;
+        scene.size = dense.size;
+        scene.text = dense.text;
+        scene.lineSpace = dense.lineSpace;
+        scene.layout = dense.layout;
+        scene.pattern = dense.pattern;
+        SCOPED_TRACE(testing::Message() << "angle " << dense.angle << " size " << dense.size);
+        ExpectLikeReference(scene, kDenseWidth, kDenseHeight);
+    }
 }
 
 } // namespace

@@ -2,30 +2,21 @@
 
 namespace hostile {
 
-MonochromeCanvas::MonochromeCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = pvw::compatible_dc(nullptr);
-    if (!dc_ || width <= 0 || height <= 0)
-        return;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info{};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = width;
-    info.header.biHeight = -height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
-    info.header.biCompression = BI_RGB;
-    info.colours[0] = RGBQUAD{1, 1, 1, 0};
-    info.colours[1] = RGBQUAD{254, 254, 254, 0};
-    void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                                   DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_)
-        return;
-    bits_ = static_cast<const std::uint8_t*>(bits);
-    selection_.select(dc_.get(), bitmap_.get());
+namespace {
+
+pvwhost::BitmapFormat FrameAndBackground() {
+    pvwhost::BitmapFormat format;
+    format.bitsPerPixel = 1;
+    format.colours = {RGBQUAD{1, 1, 1, 0}, RGBQUAD{254, 254, 254, 0}};
+    return format;
 }
+
+} // namespace
+
+MonochromeCanvas::MonochromeCanvas(int width, int height)
+    : canvas_(FrameAndBackground(), width, height),
+      bits_(canvas_.ok() ? static_cast<const std::uint8_t*>(canvas_.bits()) : nullptr),
+      width_(width), height_(height) {}
 
 bool MonochromeCanvas::IsBackground(int x, int y) const {
     if (bits_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_)

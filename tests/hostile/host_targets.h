@@ -30,17 +30,14 @@ public:
     MonochromeCanvas& operator=(const MonochromeCanvas&) = delete;
 
     bool ok() const noexcept { return bits_ != nullptr; }
-    HDC dc() const noexcept { return dc_.get(); }
+    HDC dc() const noexcept { return canvas_.dc(); }
     // True where the background colour shows.
     bool IsBackground(int x, int y) const;
 
 private:
+    pvwhost::FormatCanvas canvas_;
+    const std::uint8_t* bits_;
     int width_, height_;
-    // Made in this order, released in the reverse one.
-    pvw::unique_hdc dc_;
-    pvw::unique_hbitmap bitmap_;
-    pvw::select_scope selection_;
-    const std::uint8_t* bits_ = nullptr;
 };
 
 // One kind of bitmap a host may select into the DC it hands over, by name.

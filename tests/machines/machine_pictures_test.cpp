@@ -2,9 +2,9 @@
 // table of settings and the contact sheet, and the pictures are compared pixel for pixel.
 #include "machines/picture_cases.h"
 #include "machines/render_runs.h"
+#include "support/scratch_folder.h"
 #include "support/test_pictures.h"
 
-#include "handles/kernel_handles.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
@@ -60,16 +60,7 @@ public:
     void Keep() { keep_ = true; }
 
 private:
-    void Clear() {
-        WIN32_FIND_DATAW found;
-        const pvw::unique_find search(FindFirstFileW(File(L"*").c_str(), &found));
-        if (search) {
-            do {
-                DeleteFileW(File(found.cFileName).c_str());
-            } while (FindNextFileW(search.get(), &found));
-        }
-        RemoveDirectoryW(path_.c_str());
-    }
+    void Clear() { testsupport::RemoveFolder(path_); }
     std::wstring path_;
     bool keep_ = false;
 };

@@ -226,25 +226,20 @@ void Tilings(std::vector<PictureCase>& cases) {
             Case(layout == Layout::Rotated ? "upside-down rows of T" : "rows of T", tee));
     }
 
-    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
-    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
-    int round = 0;
-    for (int angle : angles)
-        for (int size : {1, 3, 6}) {
-            Scene s;
-            s.width = 200;
-            s.height = 280;
-            s.angle = angle;
-            s.size = size;
-            s.text = texts[round % 4];
-            s.lineSpace = round % 3 - 1;
-            s.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
-            s.pattern = round % 5 == 0;
-            ++round;
-            cases.push_back(Case("dense tiling at " + std::to_string(angle) + ", " +
-                                     std::to_string(size) + " pt",
-                                 s));
-        }
+    for (const DenseTiling& dense : DenseTilings()) {
+        Scene s;
+        s.width = kDenseWidth;
+        s.height = kDenseHeight;
+        s.angle = dense.angle;
+        s.size = dense.size;
+        s.text = dense.text;
+        s.lineSpace = dense.lineSpace;
+        s.layout = dense.layout;
+        s.pattern = dense.pattern;
+        cases.push_back(Case("dense tiling at " + std::to_string(dense.angle) + ", " +
+                                 std::to_string(dense.size) + " pt",
+                             s));
+    }
 }
 
 // The angle reaches sin and cos in every layout: a sweep through the quadrants and their

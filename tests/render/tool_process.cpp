@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace rendertest {
@@ -24,36 +23,6 @@ std::wstring ToolPath() {
 }
 
 } // namespace
-
-ScratchDirectory::ScratchDirectory() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static int counter = 0;
-    path_ = std::wstring(temp) + L"pvw-render-test-" + std::to_wstring(GetCurrentProcessId()) +
-            L"-" + std::to_wstring(++counter);
-    CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    for (const std::wstring& name : Files())
-        DeleteFileW(File(name).c_str());
-    RemoveDirectoryW(path_.c_str());
-}
-
-std::vector<std::wstring> ScratchDirectory::Files() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    const pvw::unique_find search(FindFirstFileW(File(L"*").c_str(), &found));
-    if (!search)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(search.get(), &found));
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void ScratchDirectory::Write(const std::wstring& name, const std::string& bytes) const {
     FILE* file = _wfopen(File(name).c_str(), L"wb");

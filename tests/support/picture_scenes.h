@@ -1,5 +1,6 @@
 #pragma once
 // What the picture tests of the DLL and of the two machines paint alike.
+#include <vector>
 
 // How the text is laid out: placed once, tiled in rows, or rows with every second one turned.
 enum class Layout { Single, Repeat, Rotated };
@@ -39,3 +40,31 @@ inline constexpr Tiling kTilings[] = {
     {Layout::Repeat, 0, 2, -1, L"mm"},
     {Layout::Rotated, -120, 3, 0, L"Wy"},
 };
+
+// Small texts in many copies across the angles, where drawing goes its quickest way, on a
+// 200 x 280 preview.
+struct DenseTiling {
+    int angle;
+    int size;
+    const wchar_t* text;
+    int lineSpace;
+    Layout layout;
+    bool pattern;
+};
+
+inline constexpr int kDenseWidth = 200;
+inline constexpr int kDenseHeight = 280;
+
+inline std::vector<DenseTiling> DenseTilings() {
+    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
+    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
+    std::vector<DenseTiling> tilings;
+    int round = 0;
+    for (int angle : angles)
+        for (int size : {1, 3, 6}) {
+            tilings.push_back({angle, size, texts[round % 4], round % 3 - 1,
+                               round % 2 == 0 ? Layout::Repeat : Layout::Rotated, round % 5 == 0});
+            ++round;
+        }
+    return tilings;
+}

@@ -2,24 +2,10 @@
 
 namespace pvwhost {
 
-DibCanvas::DibCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = pvw::compatible_dc(nullptr);
-    if (!dc_ || width <= 0 || height <= 0)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(dc_.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_)
-        return;
-    bits_ = static_cast<std::uint32_t*>(bits);
-    selection_.select(dc_.get(), bitmap_.get());
-}
+DibCanvas::DibCanvas(int width, int height)
+    : canvas_(BitmapFormat{}, width, height),
+      bits_(canvas_.ok() ? static_cast<std::uint32_t*>(canvas_.bits()) : nullptr), width_(width),
+      height_(height) {}
 
 COLORREF DibCanvas::Pixel(int x, int y) const {
     if (bits_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_)

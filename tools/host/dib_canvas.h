@@ -1,5 +1,5 @@
 #pragma once
-#include "handles/gdi_handles.h"
+#include "format_canvas.h"
 
 #include <windows.h>
 
@@ -8,15 +8,16 @@
 
 namespace pvwhost {
 
-// A 32-bpp top-down DIB section selected into its own memory DC: what a host paints into.
+// A 32-bpp top-down DIB section selected into its own memory DC, its pixels in reach: what a
+// host paints into.
 class DibCanvas {
 public:
     DibCanvas(int width, int height);
     DibCanvas(const DibCanvas&) = delete;
     DibCanvas& operator=(const DibCanvas&) = delete;
 
-    bool ok() const noexcept { return dc_ && bitmap_; }
-    HDC dc() const noexcept { return dc_.get(); }
+    bool ok() const noexcept { return bits_ != nullptr; }
+    HDC dc() const noexcept { return canvas_.dc(); }
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
 
@@ -28,12 +29,9 @@ public:
     std::vector<std::uint32_t> Snapshot() const;
 
 private:
+    FormatCanvas canvas_;
+    std::uint32_t* bits_;
     int width_, height_;
-    // Made in this order, released in the reverse one.
-    pvw::unique_hdc dc_;
-    pvw::unique_hbitmap bitmap_;
-    pvw::select_scope selection_;
-    std::uint32_t* bits_ = nullptr;
 };
 
 } // namespace pvwhost

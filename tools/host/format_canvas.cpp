@@ -28,9 +28,8 @@ FormatCanvas::FormatCanvas(const BitmapFormat& format, int width, int height)
         info.header.biClrUsed = static_cast<DWORD>(format.colours.size());
         for (std::size_t i = 0; i < format.colours.size() && i < 256; ++i)
             info.colours[i] = format.colours[i];
-        void* bits = nullptr;
         bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                                       DIB_RGB_COLORS, &bits, nullptr, 0));
+                                       DIB_RGB_COLORS, &bits_, nullptr, 0));
         break;
     }
     case BitmapFormat::Kind::ScreenCompatible: {

@@ -32,6 +32,8 @@ public:
     int width() const noexcept { return width_; }
     int height() const noexcept { return height_; }
     int bitsPerPixel() const;
+    // A DIB section's pixels in memory; null for the other kinds.
+    void* bits() const noexcept { return bitmap_ ? bits_ : nullptr; }
     // The pixels as the bitmap stores them, row by row from the top.
     std::vector<std::uint8_t> Bytes() const;
     // Every pixel as 0x00RRGGBB, row by row from the top, through a 32-bpp copy.
@@ -43,6 +45,7 @@ private:
     pvw::unique_hdc dc_;
     pvw::unique_hbitmap bitmap_;
     pvw::select_scope selection_;
+    void* bits_ = nullptr;
 };
 
 } // namespace pvwhost
