@@ -169,15 +169,14 @@ TEST_F(DllPicture, SevenPositionsAtAngleZeroAndTwoTurned) {
     ReferenceScene scene;
     scene.text = L"Draft";
     scene.size = 48;
-    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
-                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+    for (const wchar_t* position : kPositionWords) {
         scene.position = position;
         SCOPED_TRACE(testing::Message()
                      << "position " << std::string(position, position + wcslen(position)));
         ExpectLikeReference(scene, 320, 440);
     }
     scene.angle = 45;
-    for (const wchar_t* position : {L"", L"topleft"}) {
+    for (const wchar_t* position : kTurnedPositionWords) {
         scene.position = position;
         ExpectLikeReference(scene, 320, 440);
     }

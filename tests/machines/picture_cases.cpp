@@ -102,13 +102,12 @@ void Positions(std::vector<PictureCase>& cases) {
     Scene s;
     s.text = L"Draft";
     s.size = 48;
-    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
-                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+    for (const wchar_t* position : kPositionWords) {
         s.position = position;
         cases.push_back(Case("position '" + Narrow(position) + "'", s));
     }
     s.angle = 45;
-    for (const wchar_t* position : {L"", L"topleft"}) {
+    for (const wchar_t* position : kTurnedPositionWords) {
         s.position = position;
         cases.push_back(Case("position '" + Narrow(position) + "' at 45", s));
     }

@@ -1,9 +1,26 @@
 #pragma once
 // What the picture tests of the DLL and of the two machines paint alike.
+#include "pvw_settings.h"
+
 #include <vector>
 
 // How the text is laid out: placed once, tiled in rows, or rows with every second one turned.
 enum class Layout { Single, Repeat, Rotated };
+
+// The position words of a text placed once, with the empty value and a word in the wrong
+// case (both centred); the first two are also placed turned by 45 degrees.
+inline constexpr const wchar_t* kPositionWords[] = {
+    L"",
+    PVW_POSITION_CENTER,
+    PVW_POSITION_TOPLEFT,
+    PVW_POSITION_CENTERTOP,
+    PVW_POSITION_TOPRIGHT,
+    PVW_POSITION_BOTTOMLEFT,
+    PVW_POSITION_CENTERBOTTOM,
+    PVW_POSITION_BOTTOMRIGHT,
+    L"Center",
+};
+inline constexpr const wchar_t* kTurnedPositionWords[] = {L"", PVW_POSITION_TOPLEFT};
 
 // The tilings whose copies must each land where the rules put them, on a 400 x 560 preview:
 // rows and turned rows at the angles that fold, sizes down to the tiny text that is stamped,
