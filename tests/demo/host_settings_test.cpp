@@ -30,14 +30,14 @@ TEST(HostSettings, EightHostKeysUnderTheirOwnNamesTheRestUnderTheRenderersKeys) 
                                              PVW_HOST_KEY_LINESPACE,
                                              PVW_HOST_KEY_PATTERNEFFECTS,
                                              PVW_HOST_KEY_TEXTTYPE,
-                                             L"font",
-                                             L"fontstyle",
-                                             L"color",
-                                             L"density",
-                                             L"outline",
+                                             PVW_KEY_FONT,
+                                             PVW_KEY_FONTSTYLE,
+                                             PVW_KEY_COLOR,
+                                             PVW_KEY_DENSITY,
+                                             PVW_KEY_OUTLINE,
                                              PVW_KEY_DOCUMENTSIZE_X,
                                              PVW_KEY_DOCUMENTSIZE_Y,
-                                             L"orientation"};
+                                             PVW_KEY_ORIENTATION};
     EXPECT_EQ(keys, expected);
 }
 

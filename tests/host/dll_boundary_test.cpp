@@ -85,7 +85,7 @@ TEST_F(DllBoundary, AListWithoutUsableNodesPaintsNothing) {
     DibCanvas canvas(40, 30);
     canvas.Fill(RGB(9, 8, 7));
     PropertyList list;
-    list.AddRaw(nullptr, L"value").AddRaw(L"text", nullptr).AddRaw(nullptr, nullptr);
+    list.AddRaw(nullptr, L"value").AddRaw(PVW_KEY_TEXT, nullptr).AddRaw(nullptr, nullptr);
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
     EXPECT_EQ(canvas.Pixel(20, 15), RGB(9, 8, 7));
 }

@@ -361,7 +361,7 @@ TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
     PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
                       {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
                       {PVW_HOST_KEY_TEXT, L"DRAFT"}};
-    list.AddRaw(L"unread_key", huge).Add(L"color", L"cyan");
+    list.AddRaw(L"unread_key", huge).Add(PVW_KEY_COLOR, PVW_COLOR_CYAN);
     PreviewObject object(library);
     DibCanvas canvas(kWidth, kHeight);
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);

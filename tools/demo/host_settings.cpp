@@ -19,11 +19,12 @@ HostSettings BuildHostSettings(const DemoSettings& settings) {
         {PVW_KEY_FONTSTYLE, settings.fontStyle},
         {PVW_KEY_COLOR, settings.colour},
         {PVW_KEY_DENSITY, settings.density},
-        {PVW_KEY_OUTLINE, settings.outline ? L"on" : L"off"},
+        {PVW_KEY_OUTLINE, settings.outline ? PVW_ON : PVW_OFF},
         // The host sends the portrait size and says separately how the sheet lies.
         {PVW_KEY_DOCUMENTSIZE_X, std::to_wstring(paper.width)},
         {PVW_KEY_DOCUMENTSIZE_Y, std::to_wstring(paper.height)},
-        {PVW_KEY_ORIENTATION, settings.landscape ? L"landscape" : L"portrait"},
+        {PVW_KEY_ORIENTATION,
+         settings.landscape ? PVW_ORIENTATION_LANDSCAPE : PVW_ORIENTATION_PORTRAIT},
     };
 }
 

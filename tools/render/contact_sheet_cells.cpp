@@ -14,8 +14,9 @@ const wchar_t* const kDegree = L"\u00B0";
 
 std::vector<SheetCell> Positions(const wchar_t* angle) {
     std::vector<SheetCell> cells;
-    for (const wchar_t* position : {L"center", L"topleft", L"centertop", L"topright", L"bottomleft",
-                                    L"centerbottom", L"bottomright"}) {
+    for (const wchar_t* position :
+         {PVW_POSITION_CENTER, PVW_POSITION_TOPLEFT, PVW_POSITION_CENTERTOP, PVW_POSITION_TOPRIGHT,
+          PVW_POSITION_BOTTOMLEFT, PVW_POSITION_CENTERBOTTOM, PVW_POSITION_BOTTOMRIGHT}) {
         cells.push_back({std::wstring(position) + L", " + angle + kDegree,
                          {{PVW_HOST_KEY_POSITION, position},
                           {PVW_KEY_ANGLE, angle},
@@ -26,8 +27,9 @@ std::vector<SheetCell> Positions(const wchar_t* angle) {
 
 std::vector<SheetCell> ColoursByDensity() {
     std::vector<SheetCell> cells;
-    for (const wchar_t* colour : {L"black", L"cyan", L"magenta"}) {
-        for (const wchar_t* density : {L"verylight", L"light", L"middle", L"dark", L"verydark"}) {
+    for (const wchar_t* colour : {PVW_COLOR_BLACK, PVW_COLOR_CYAN, PVW_COLOR_MAGENTA}) {
+        for (const wchar_t* density : {PVW_DENSITY_VERYLIGHT, PVW_DENSITY_LIGHT, PVW_DENSITY_MIDDLE,
+                                       PVW_DENSITY_DARK, PVW_DENSITY_VERYDARK}) {
             cells.push_back({std::wstring(colour) + L", " + density,
                              {{PVW_KEY_COLOR, colour}, {PVW_KEY_DENSITY, density}}});
         }
