@@ -1,6 +1,6 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
+#include "handles/gdi_handles.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/gdi_objects.h"
 #include "renderer/paint_constants.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"

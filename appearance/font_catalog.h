@@ -1,5 +1,5 @@
 #pragma once
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <windows.h>
 

@@ -1,7 +1,8 @@
 // The pass that puts the text onto the page: font, clip, colour or pattern, text, layout.
+#include "handles/gdi_handles.h"
+#include "handles/scope_exit.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/gdi_objects.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 

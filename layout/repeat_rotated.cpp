@@ -1,9 +1,9 @@
 // Tiled rows with every second row turned upside down.
+#include "handles/gdi_handles.h"
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/gdi_objects.h"
 #include "renderer/preview_renderer.h"
 
 #include <climits>

@@ -1,8 +1,8 @@
 #include "layout/stamped_copies.h"
 
+#include "handles/gdi_handles.h"
 #include "layout/raw_surfaces.h"
 #include "layout/text_state.h"
-#include "renderer/gdi_objects.h"
 
 #include <climits>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "layout/raw_surfaces.h"
 #include "layout/text_state.h"
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <algorithm>
 #include <climits>

@@ -31,7 +31,7 @@ if [ -f "$x64_reference/pvw.dll" ] || [ -d "$package/x64" ]; then machines+=(x64
 if [ -f "$arm64_reference/pvw.dll" ] || [ -d "$package/arm64" ]; then machines+=(arm64); fi
 
 # The files, no more and no fewer.
-expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h"
+expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h include/pvw_settings.h"
 for machine in "${machines[@]}"; do
     expected+=" $machine/pvw-render.exe $machine/pvw.dll $machine/pvw.dll.debug"
 done
@@ -54,6 +54,18 @@ text=$(sed -n 's/^#define PVW_VERSION_STRING "\(.*\)"$/\1/p' "$header")
 [ "$numbers" = "$version" ] && [ "$text" = "$version" ] ||
     fail "the header says $numbers (\"$text\"), the package's name $version"
 pass "pvw.h names version $version"
+
+# A C host of either machine builds a settings list from the shipped headers alone.
+for compiler in i686-w64-mingw32-gcc x86_64-w64-mingw32-gcc; do
+    command -v "$compiler" >/dev/null || continue
+    printf '%s\n' '#include "pvw.h"' '#include "pvw_settings.h"' \
+        'const PropertyNode* List(void) {' \
+        '    static const PropertyNode node = {PVW_HOST_KEY_TEXT, PVW_COLOR_CYAN, 0};' \
+        '    return &node;' '}' |
+        "$compiler" -fsyntax-only -Wall -Wextra -Werror -x c -I"$package/include" - ||
+        fail "the headers do not compile as C with $compiler"
+done
+pass "pvw.h and pvw_settings.h compile as C"
 
 run_in() { # PREFIX COMMAND...: a Windows program in the given Wine prefix
     local prefix=$1

@@ -89,7 +89,7 @@ fi
 if [ -n "$arm64" ] && ! add_arm64 "$arm64"; then
     missing="${missing:+$missing; }no arm64 build in '$arm64' (pvw.dll and pvw-render.exe)"
 fi
-cp "$root/include/pvw.h" "$folder/include/pvw.h"
+cp "$root/include/pvw.h" "$root/include/pvw_settings.h" "$folder/include/"
 cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"
 
 grep -q "^#define PVW_VERSION_STRING \"$version\"$" "$folder/include/pvw.h" ||

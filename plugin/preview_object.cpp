@@ -3,6 +3,8 @@
 #include "plugin/property_adapter.h"
 #include "renderer/preview_renderer.h"
 
+#include <stdexcept>
+
 namespace pvw {
 
 boost::shared_ptr<PreviewRenderer> CreatePreviewRenderer() noexcept {
@@ -19,6 +21,13 @@ boost::shared_ptr<PreviewRenderer> CreatePreviewRenderer() noexcept {
 
 PreviewObject::~PreviewObject() = default;
 
+void PreviewObject::RequireRenderer() const {
+    // Only an object that was never initialised, or whose initialisation failed, has none;
+    // the export then gives its failure result.
+    if (!renderer)
+        throw std::logic_error("the preview object has no renderer");
+}
+
 void PreviewObject::RenewAfterUnfinishedCall() {
     if (!callUnfinished)
         return;
@@ -31,6 +40,7 @@ void PreviewObject::RenewAfterUnfinishedCall() {
 void PreviewObject::Paint(HDC target) {
     if (target == nullptr)
         return;
+    RequireRenderer();
     callUnfinished = true;
     renderer->Paint(target);
     callUnfinished = false;
@@ -38,6 +48,7 @@ void PreviewObject::Paint(HDC target) {
 
 void PreviewObject::SetProperties(const PropertyMap& settings) {
     RenewAfterUnfinishedCall();
+    RequireRenderer();
     callUnfinished = true;
     renderer->SetProperties(TranslateHostProperties(settings));
     callUnfinished = false;

@@ -23,6 +23,8 @@ private:
     // A renderer whose last call did not finish may hold anything (a path bracket open, an
     // object selected): the next call starts on a fresh one.
     void RenewAfterUnfinishedCall();
+    // Throws when there is no renderer to forward to.
+    void RequireRenderer() const;
 
     boost::shared_ptr<PreviewRenderer> renderer;
     bool callUnfinished = false;

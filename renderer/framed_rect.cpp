@@ -1,6 +1,6 @@
 #include "renderer/framed_rect.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 namespace pvw {
 

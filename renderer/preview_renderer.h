@@ -1,8 +1,8 @@
 #pragma once
+#include "handles/gdi_handles.h"
 #include "layout/shaping_memo.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
-#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 
@@ -24,7 +24,7 @@ namespace pvw {
 //    2 SetProperties       renderer/preview_renderer.cpp  keeps a copy of the settings
 //    3 Paint               renderer/preview_renderer.cpp  memory DC, bitmap, at the end one BitBlt
 //    4 GetBitmapSize       renderer/page_geometry.cpp     the target's bitmap, then the memory DC's
-//    5 DrawPreview         renderer/page_geometry.cpp     background, shadow, page, the pattern
+//    5 DrawPreview         renderer/preview_background.cpp background, shadow, page, the pattern
 //    6 GetDocumentSize     renderer/page_geometry.cpp     the document in 1/100 inch
 //    7 FitPageRect         renderer/page_geometry.cpp     the page inside the preview
 //    8 DrawPattern         appearance/pattern_pass.cpp    font, clip, colour, then one layout

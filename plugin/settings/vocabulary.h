@@ -1,6 +1,8 @@
 #pragma once
-// Every setting key, value word, sample text and default face the preview knows.
+// Every setting key, value word, sample text and default face the preview knows. The keys
+// and words are the public ones of pvw_settings.h.
 #include "plugin/settings/property_map.h"
+#include "pvw_settings.h"
 
 #include <array>
 #include <cstddef>
@@ -11,41 +13,41 @@
 namespace pvw::vocab {
 
 // Keys the renderer reads.
-inline constexpr wchar_t kText[] = L"text";
-inline constexpr wchar_t kFont[] = L"font";
-inline constexpr wchar_t kFontStyle[] = L"fontstyle";
-inline constexpr wchar_t kSize[] = L"size";
-inline constexpr wchar_t kColor[] = L"color";
-inline constexpr wchar_t kOutline[] = L"outline";
-inline constexpr wchar_t kAngle[] = L"angle";
-inline constexpr wchar_t kDensity[] = L"density";
-inline constexpr wchar_t kPosition[] = L"position";
-inline constexpr wchar_t kRepeat[] = L"repeat";
-inline constexpr wchar_t kLineSpace[] = L"linespace";
-inline constexpr wchar_t kReversePatterns[] = L"reversepatterns";
-inline constexpr wchar_t kTextType[] = L"texttype";
-inline constexpr wchar_t kPatternEffects[] = L"patterneffects";
-inline constexpr wchar_t kDocumentSizeX[] = L"documentsize_x";
-inline constexpr wchar_t kDocumentSizeY[] = L"documentsize_y";
-inline constexpr wchar_t kOrientation[] = L"orientation";
+inline constexpr wchar_t kText[] = PVW_KEY_TEXT;
+inline constexpr wchar_t kFont[] = PVW_KEY_FONT;
+inline constexpr wchar_t kFontStyle[] = PVW_KEY_FONTSTYLE;
+inline constexpr wchar_t kSize[] = PVW_KEY_SIZE;
+inline constexpr wchar_t kColor[] = PVW_KEY_COLOR;
+inline constexpr wchar_t kOutline[] = PVW_KEY_OUTLINE;
+inline constexpr wchar_t kAngle[] = PVW_KEY_ANGLE;
+inline constexpr wchar_t kDensity[] = PVW_KEY_DENSITY;
+inline constexpr wchar_t kPosition[] = PVW_KEY_POSITION;
+inline constexpr wchar_t kRepeat[] = PVW_KEY_REPEAT;
+inline constexpr wchar_t kLineSpace[] = PVW_KEY_LINESPACE;
+inline constexpr wchar_t kReversePatterns[] = PVW_KEY_REVERSEPATTERNS;
+inline constexpr wchar_t kTextType[] = PVW_KEY_TEXTTYPE;
+inline constexpr wchar_t kPatternEffects[] = PVW_KEY_PATTERNEFFECTS;
+inline constexpr wchar_t kDocumentSizeX[] = PVW_KEY_DOCUMENTSIZE_X;
+inline constexpr wchar_t kDocumentSizeY[] = PVW_KEY_DOCUMENTSIZE_Y;
+inline constexpr wchar_t kOrientation[] = PVW_KEY_ORIENTATION;
 
 // Keys that are known but change nothing in the preview.
-inline constexpr wchar_t kDocumentSize[] = L"documentsize";
-inline constexpr wchar_t kPrintSize[] = L"printsize";
-inline constexpr wchar_t kPrintSizeX[] = L"printsize_x";
-inline constexpr wchar_t kPrintSizeY[] = L"printsize_y";
-inline constexpr wchar_t kInputTray[] = L"standardpages_inputtray";
-inline constexpr wchar_t kInputTrayComposition[] = L"standardpages_inputtray_composition";
+inline constexpr wchar_t kDocumentSize[] = PVW_KEY_DOCUMENTSIZE;
+inline constexpr wchar_t kPrintSize[] = PVW_KEY_PRINTSIZE;
+inline constexpr wchar_t kPrintSizeX[] = PVW_KEY_PRINTSIZE_X;
+inline constexpr wchar_t kPrintSizeY[] = PVW_KEY_PRINTSIZE_Y;
+inline constexpr wchar_t kInputTray[] = PVW_KEY_INPUTTRAY;
+inline constexpr wchar_t kInputTrayComposition[] = PVW_KEY_INPUTTRAY_COMPOSITION;
 
 // The host's own keys.
-inline constexpr wchar_t kHostText[] = L"cc_copyguard_text";
-inline constexpr wchar_t kHostSize[] = L"cc_copyguard_size";
-inline constexpr wchar_t kHostAngle[] = L"cc_copyguard_angle";
-inline constexpr wchar_t kHostPosition[] = L"cc_copyguard_position";
-inline constexpr wchar_t kHostRepeat[] = L"cc_copyguard_repeat";
-inline constexpr wchar_t kHostLineSpace[] = L"cc_copyguard_linespace";
-inline constexpr wchar_t kHostPatternEffects[] = L"cc_copyguard_patterneffects";
-inline constexpr wchar_t kHostTextType[] = L"cc_copyguard_texttype";
+inline constexpr wchar_t kHostText[] = PVW_HOST_KEY_TEXT;
+inline constexpr wchar_t kHostSize[] = PVW_HOST_KEY_SIZE;
+inline constexpr wchar_t kHostAngle[] = PVW_HOST_KEY_ANGLE;
+inline constexpr wchar_t kHostPosition[] = PVW_HOST_KEY_POSITION;
+inline constexpr wchar_t kHostRepeat[] = PVW_HOST_KEY_REPEAT;
+inline constexpr wchar_t kHostLineSpace[] = PVW_HOST_KEY_LINESPACE;
+inline constexpr wchar_t kHostPatternEffects[] = PVW_HOST_KEY_PATTERNEFFECTS;
+inline constexpr wchar_t kHostTextType[] = PVW_HOST_KEY_TEXTTYPE;
 
 // Every key that can change the picture: the renderer's and the host's that the adapter
 // renames, in code-unit order, for a binary search straight on the host's strings.
@@ -116,61 +118,60 @@ constexpr int FindPictureKey(const wchar_t* host) {
 }
 
 // "fontstyle"
-inline constexpr wchar_t kRegular[] = L"regular";
-inline constexpr wchar_t kBold[] = L"bold";
-inline constexpr wchar_t kItalic[] = L"italic";
-inline constexpr wchar_t kBoldItalic[] = L"bolditalic";
+inline constexpr wchar_t kRegular[] = PVW_FONTSTYLE_REGULAR;
+inline constexpr wchar_t kBold[] = PVW_FONTSTYLE_BOLD;
+inline constexpr wchar_t kItalic[] = PVW_FONTSTYLE_ITALIC;
+inline constexpr wchar_t kBoldItalic[] = PVW_FONTSTYLE_BOLDITALIC;
 
 // "color"
-inline constexpr wchar_t kBlack[] = L"black";
-inline constexpr wchar_t kCyan[] = L"cyan";
-inline constexpr wchar_t kMagenta[] = L"magenta";
+inline constexpr wchar_t kBlack[] = PVW_COLOR_BLACK;
+inline constexpr wchar_t kCyan[] = PVW_COLOR_CYAN;
+inline constexpr wchar_t kMagenta[] = PVW_COLOR_MAGENTA;
 
 // "outline", "reversepatterns"
-inline constexpr wchar_t kOn[] = L"on";
-inline constexpr wchar_t kOff[] = L"off";
+inline constexpr wchar_t kOn[] = PVW_ON;
+inline constexpr wchar_t kOff[] = PVW_OFF;
 
 // "density"
-inline constexpr wchar_t kVeryLight[] = L"verylight";
-inline constexpr wchar_t kLight[] = L"light";
-inline constexpr wchar_t kMiddle[] = L"middle";
-inline constexpr wchar_t kDark[] = L"dark";
-inline constexpr wchar_t kVeryDark[] = L"verydark";
+inline constexpr wchar_t kVeryLight[] = PVW_DENSITY_VERYLIGHT;
+inline constexpr wchar_t kLight[] = PVW_DENSITY_LIGHT;
+inline constexpr wchar_t kMiddle[] = PVW_DENSITY_MIDDLE;
+inline constexpr wchar_t kDark[] = PVW_DENSITY_DARK;
+inline constexpr wchar_t kVeryDark[] = PVW_DENSITY_VERYDARK;
 
 // "position"
-inline constexpr wchar_t kCenter[] = L"center";
-inline constexpr wchar_t kTopLeft[] = L"topleft";
-inline constexpr wchar_t kCenterTop[] = L"centertop";
-inline constexpr wchar_t kTopRight[] = L"topright";
-inline constexpr wchar_t kBottomLeft[] = L"bottomleft";
-inline constexpr wchar_t kCenterBottom[] = L"centerbottom";
-inline constexpr wchar_t kBottomRight[] = L"bottomright";
+inline constexpr wchar_t kCenter[] = PVW_POSITION_CENTER;
+inline constexpr wchar_t kTopLeft[] = PVW_POSITION_TOPLEFT;
+inline constexpr wchar_t kCenterTop[] = PVW_POSITION_CENTERTOP;
+inline constexpr wchar_t kTopRight[] = PVW_POSITION_TOPRIGHT;
+inline constexpr wchar_t kBottomLeft[] = PVW_POSITION_BOTTOMLEFT;
+inline constexpr wchar_t kCenterBottom[] = PVW_POSITION_CENTERBOTTOM;
+inline constexpr wchar_t kBottomRight[] = PVW_POSITION_BOTTOMRIGHT;
 
 // "repeat"
-inline constexpr wchar_t kRepeatRows[] = L"repeat";
-inline constexpr wchar_t kRepeatRotated[] = L"repeatandrotatecarriagereturn";
+inline constexpr wchar_t kRepeatRows[] = PVW_REPEAT_ROWS;
+inline constexpr wchar_t kRepeatRotated[] = PVW_REPEAT_ROTATED;
 
 // "texttype"
-inline constexpr wchar_t kUserDefined[] = L"userdefined";
-inline constexpr wchar_t kLoginName[] = L"loginname";
-inline constexpr wchar_t kPrintJobName[] = L"printjobname";
-inline constexpr wchar_t kPrintJobTime[] = L"printjobtime";
-inline constexpr wchar_t kLoginNameAndPrintJobName[] = L"loginnameandprintjobname";
-inline constexpr wchar_t kLoginNameAndPrintJobTime[] = L"loginnameandprintjobtime";
-inline constexpr wchar_t kPrintJobNameAndPrintJobTime[] = L"printjobnameandprintjobtime";
-inline constexpr wchar_t kLoginNameAndPrintJobNameAndPrintJobTime[] =
-    L"loginnameandprintjobnameandprintjobtime";
+inline constexpr wchar_t kUserDefined[] = PVW_TEXTTYPE_USERDEFINED;
+inline constexpr wchar_t kLoginName[] = PVW_TEXTTYPE_LOGINNAME;
+inline constexpr wchar_t kPrintJobName[] = PVW_TEXTTYPE_PRINTJOBNAME;
+inline constexpr wchar_t kPrintJobTime[] = PVW_TEXTTYPE_PRINTJOBTIME;
+inline constexpr wchar_t kLoginNameAndPrintJobName[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME;
+inline constexpr wchar_t kLoginNameAndPrintJobTime[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBTIME;
+inline constexpr wchar_t kPrintJobNameAndPrintJobTime[] = PVW_TEXTTYPE_PRINTJOBNAME_PRINTJOBTIME;
+inline constexpr wchar_t kLoginNameAndPrintJobNameAndPrintJobTime[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME;
 
 // "patterneffects"
-inline constexpr wchar_t kNormal[] = L"normal";
-inline constexpr wchar_t kEffectReversePatterns[] = L"reversepatterns";
-inline constexpr wchar_t kReversePatternsAndBackgroundOnly[] = L"reversepatternsandbackgroundonly";
-inline constexpr wchar_t kTextOnly[] = L"textonly";
-inline constexpr wchar_t kBackgroundOnly[] = L"backgroundonly";
+inline constexpr wchar_t kNormal[] = PVW_PATTERNEFFECTS_NORMAL;
+inline constexpr wchar_t kEffectReversePatterns[] = PVW_PATTERNEFFECTS_REVERSEPATTERNS;
+inline constexpr wchar_t kReversePatternsAndBackgroundOnly[] = PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY;
+inline constexpr wchar_t kTextOnly[] = PVW_PATTERNEFFECTS_TEXTONLY;
+inline constexpr wchar_t kBackgroundOnly[] = PVW_PATTERNEFFECTS_BACKGROUNDONLY;
 
 // "orientation"
-inline constexpr wchar_t kLandscape[] = L"landscape";
-inline constexpr wchar_t kPortrait[] = L"portrait";
+inline constexpr wchar_t kLandscape[] = PVW_ORIENTATION_LANDSCAPE;
+inline constexpr wchar_t kPortrait[] = PVW_ORIENTATION_PORTRAIT;
 
 // Sample texts shown in place of the user's text.
 inline constexpr wchar_t kSampleUserName[] = L"username";

@@ -1,3 +1,4 @@
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ TEST(GetTextColor, BlendsEveryColourAndDensityTowardNearWhite) {
     for (const ColourCase& c : cases) {
         pvw::PropertyMap settings;
         if (*c.colour != L'\0')
-            settings[L"color"] = c.colour;
+            settings[PVW_KEY_COLOR] = c.colour;
         if (*c.density != L'\0')
-            settings[L"density"] = c.density;
+            settings[PVW_KEY_DENSITY] = c.density;
         renderer.SetProperties(settings);
         EXPECT_EQ(renderer.GetTextColor(), c.expected) << c.colour << " " << c.density;
     }
@@ -69,9 +70,9 @@ TEST(IsPatternEffect, AnyOfTheFiveWordsTurnsItOn) {
     };
     TestRenderer renderer;
     for (const EffectCase& c : cases) {
-        renderer.SetProperties({{L"reversepatterns", c.reverse},
-                                {L"outline", c.outline},
-                                {L"patterneffects", c.effects}});
+        renderer.SetProperties({{PVW_KEY_REVERSEPATTERNS, c.reverse},
+                                {PVW_KEY_OUTLINE, c.outline},
+                                {PVW_KEY_PATTERNEFFECTS, c.effects}});
         EXPECT_EQ(renderer.IsPatternEffect(), c.expected)
             << c.reverse << "/" << c.outline << "/" << c.effects;
     }

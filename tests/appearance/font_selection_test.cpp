@@ -2,7 +2,7 @@
 
 #include "support/test_renderer.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <gtest/gtest.h>
 

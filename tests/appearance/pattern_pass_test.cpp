@@ -1,3 +1,4 @@
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(GetDisplayText, SampleTextsReplaceTheUsersText) {
     };
     TestRenderer renderer;
     for (const Case& c : cases) {
-        renderer.SetProperties({{L"texttype", c.type}, {L"text", L"Mine"}});
+        renderer.SetProperties({{PVW_KEY_TEXTTYPE, c.type}, {PVW_KEY_TEXT, L"Mine"}});
         EXPECT_EQ(renderer.GetDisplayText(), c.shown) << c.type;
     }
     renderer.SetProperties({});
@@ -53,7 +54,7 @@ struct LayoutProbe : TestRenderer {
 
 TEST(DrawPattern, ChoosesTheLayoutByTheRepeatWord) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"repeat", L"repeat"},
+        {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
         {L"repeatandrotatecarriagereturn", L"rotated"},
         {L"Repeat", L"single"},
         {L"off", L"single"},
@@ -62,7 +63,8 @@ TEST(DrawPattern, ChoosesTheLayoutByTheRepeatWord) {
     renderer.PaintOnce();
     for (const auto& [word, layout] : cases) {
         renderer.chosen.clear();
-        renderer.SetProperties({{L"repeat", word}, {L"text", L"T"}, {L"angle", L"-30"}});
+        renderer.SetProperties(
+            {{PVW_KEY_REPEAT, word}, {PVW_KEY_TEXT, L"T"}, {PVW_KEY_ANGLE, L"-30"}});
         renderer.DrawPattern(renderer.MemoryDc(), RECT{10, 10, 100, 100}, SIZE{827, 1169});
         EXPECT_EQ(renderer.chosen, layout) << word;
         EXPECT_EQ(renderer.drawnText, L"T");
@@ -73,7 +75,7 @@ TEST(DrawPattern, ChoosesTheLayoutByTheRepeatWord) {
 TEST(DrawPattern, DrawsNothingWhenAnEdgeOrTheDocumentIsZero) {
     LayoutProbe renderer;
     renderer.PaintOnce();
-    renderer.SetProperties({{L"text", L"T"}});
+    renderer.SetProperties({{PVW_KEY_TEXT, L"T"}});
     const RECT pages[] = {{0, 10, 100, 100}, {10, 0, 100, 100}, {10, 10, 0, 100}, {10, 10, 100, 0}};
     for (const RECT& page : pages) {
         renderer.DrawPattern(renderer.MemoryDc(), page, SIZE{827, 1169});
@@ -89,7 +91,7 @@ TEST(DrawPattern, AnEmptyTextDrawsNoLayoutAndLeavesNoClipOrFontBehind) {
     LayoutProbe renderer;
     renderer.PaintOnce();
     const HGDIOBJ fontBefore = GetCurrentObject(renderer.MemoryDc(), OBJ_FONT);
-    renderer.SetProperties({{L"text", L""}, {L"reversepatterns", L"on"}});
+    renderer.SetProperties({{PVW_KEY_TEXT, L""}, {PVW_KEY_REVERSEPATTERNS, PVW_ON}});
     renderer.DrawPattern(renderer.MemoryDc(), RECT{10, 10, 60, 40}, SIZE{827, 1169});
     EXPECT_EQ(renderer.chosen, L"");
     EXPECT_EQ(GetCurrentObject(renderer.MemoryDc(), OBJ_FONT), fontBefore);

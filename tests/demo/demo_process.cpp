@@ -12,40 +12,42 @@ DemoProcess::DemoProcess(const std::wstring& program, const std::wstring& argume
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.lpDesktop = const_cast<wchar_t*>(desktop);
+    PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_))
-        process_ = PROCESS_INFORMATION{};
+                        nullptr, &startup, &process))
+        return;
+    process_.reset(process.hProcess);
+    thread_.reset(process.hThread);
+    threadId_ = process.dwThreadId;
 }
 
 DemoProcess::~DemoProcess() {
     if (!started())
         return;
-    if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(process_.hProcess, 99);
-        WaitForSingleObject(process_.hProcess, 5000);
+    if (WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process_.get(), 99);
+        WaitForSingleObject(process_.get(), 5000);
     }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
 }
 
 bool DemoProcess::WaitUntilIdle(DWORD timeLimitMs) {
-    return started() && WaitForInputIdle(process_.hProcess, timeLimitMs) == 0;
+    return started() && WaitForInputIdle(process_.get(), timeLimitMs) == 0;
 }
 
 bool DemoProcess::WaitForExit(DWORD timeLimitMs) {
     if (!started())
         return false;
-    if (WaitForSingleObject(process_.hProcess, timeLimitMs) == WAIT_OBJECT_0)
+    if (WaitForSingleObject(process_.get(), timeLimitMs) == WAIT_OBJECT_0)
         return true;
-    TerminateProcess(process_.hProcess, 99);
-    WaitForSingleObject(process_.hProcess, 5000);
+    TerminateProcess(process_.get(), 99);
+    WaitForSingleObject(process_.get(), 5000);
     return false;
 }
 
 DWORD DemoProcess::exitCode() const {
     DWORD code = STILL_ACTIVE;
     if (started())
-        GetExitCodeProcess(process_.hProcess, &code);
+        GetExitCodeProcess(process_.get(), &code);
     return code;
 }
 
@@ -62,34 +64,6 @@ DemoRun RunDemo(const std::wstring& program, const std::wstring& arguments, cons
 PrivateDesktop::PrivateDesktop()
     : name_(L"pvw-demo-test-" + std::to_wstring(GetCurrentProcessId())),
       desktop_(CreateDesktopW(name_.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr)) {}
-
-PrivateDesktop::~PrivateDesktop() {
-    if (desktop_ != nullptr)
-        CloseDesktop(desktop_);
-}
-
-ScratchFolder::ScratchFolder() {
-    static int made = 0;
-    wchar_t temporary[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temporary);
-    path_ = std::wstring(temporary) + L"pvw-demo-test-" + std::to_wstring(GetCurrentProcessId()) +
-            L"-" + std::to_wstring(++made);
-    CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-ScratchFolder::~ScratchFolder() {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                DeleteFileW(File(name).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-}
 
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -1,6 +1,10 @@
 #pragma once
 // Runs pvw-demo.exe as a person or a script would, with a time limit, and scratch folders
 // for what it writes.
+#include "handles/kernel_handles.h"
+#include "handles/window_handles.h"
+#include "support/scratch_folder.h"
+
 #include <windows.h>
 
 #include <string>
@@ -13,12 +17,12 @@ public:
     // Starts program with the arguments on desktop (null: the caller's).
     DemoProcess(const std::wstring& program, const std::wstring& arguments,
                 const wchar_t* desktop = nullptr);
-    ~DemoProcess();
+    ~DemoProcess(); // ends the program first, then closes its handles
     DemoProcess(const DemoProcess&) = delete;
     DemoProcess& operator=(const DemoProcess&) = delete;
 
-    bool started() const noexcept { return process_.hProcess != nullptr; }
-    DWORD threadId() const noexcept { return process_.dwThreadId; }
+    bool started() const noexcept { return static_cast<bool>(process_); }
+    DWORD threadId() const noexcept { return threadId_; }
     // Waits until the program waits for input (its page is up).
     bool WaitUntilIdle(DWORD timeLimitMs);
     // Waits for the end; false when the program outlived the limit (it is ended then).
@@ -26,7 +30,9 @@ public:
     DWORD exitCode() const;
 
 private:
-    PROCESS_INFORMATION process_{};
+    pvw::unique_kernel_handle process_;
+    pvw::unique_kernel_handle thread_;
+    DWORD threadId_ = 0;
 };
 
 struct DemoRun {
@@ -44,29 +50,18 @@ DemoRun RunDemo(const std::wstring& program, const std::wstring& arguments,
 class PrivateDesktop {
 public:
     PrivateDesktop();
-    ~PrivateDesktop();
-    PrivateDesktop(const PrivateDesktop&) = delete;
-    PrivateDesktop& operator=(const PrivateDesktop&) = delete;
-    bool ok() const noexcept { return desktop_ != nullptr; }
+    bool ok() const noexcept { return static_cast<bool>(desktop_); }
     const wchar_t* name() const noexcept { return name_.c_str(); }
 
 private:
     std::wstring name_;
-    HDESK desktop_;
+    pvw::unique_hdesk desktop_;
 };
 
 // An empty folder under the temporary folder, removed with what is in it.
-class ScratchFolder {
+class ScratchFolder : public testsupport::ScratchFolder {
 public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::wstring& path() const noexcept { return path_; }
-    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
-
-private:
-    std::wstring path_;
+    ScratchFolder() : testsupport::ScratchFolder(L"pvw-demo-test-") {}
 };
 
 bool FileExists(const std::wstring& path);

@@ -3,7 +3,7 @@
 #include "demo/demo_process.h"
 #include "pvw_host.h"
 
-#include "gdi_resources.h"
+#include "handles/gdi_handles.h"
 
 #include <gtest/gtest.h>
 
@@ -173,9 +173,9 @@ TEST(TitleBar, HasTheSymbolFontItsButtonsAreDrawnWith) {
     description.lfHeight = -13;
     description.lfCharSet = SYMBOL_CHARSET;
     wcscpy(description.lfFaceName, L"Marlett");
-    const pvwhost::GdiObject<HFONT> font(CreateFontIndirectW(&description));
-    const pvwhost::MemoryDc dc(nullptr);
-    const pvwhost::SelectScope selected(dc.get(), font.get());
+    const pvw::unique_hfont font(CreateFontIndirectW(&description));
+    const pvw::unique_hdc dc = pvw::compatible_dc(nullptr);
+    const pvw::select_scope selected(dc.get(), font.get());
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc.get(), LF_FACESIZE, face);
     EXPECT_STREQ(face, L"Marlett");

@@ -1,15 +1,16 @@
 #include "host/c_host.h"
 
 #include "pvw.h"
+#include "pvw_settings.h"
 
 int PaintReadmeExampleFromC(const wchar_t* dll, HDC target) {
     PropertyNode nodes[6] = {
-        {L"documentsize_x", L"2100", &nodes[1]},
-        {L"documentsize_y", L"2970", &nodes[2]},
-        {L"cc_copyguard_text", L"CONFIDENTIAL", &nodes[3]},
-        {L"cc_copyguard_size", L"24", &nodes[4]},
-        {L"cc_copyguard_angle", L"30", &nodes[5]},
-        {L"cc_copyguard_repeat", L"repeat", NULL},
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100", &nodes[1]},
+        {PVW_KEY_DOCUMENTSIZE_Y, L"2970", &nodes[2]},
+        {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL", &nodes[3]},
+        {PVW_HOST_KEY_SIZE, L"24", &nodes[4]},
+        {PVW_HOST_KEY_ANGLE, L"30", &nodes[5]},
+        {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS, NULL},
     };
     HMODULE module = LoadLibraryW(dll);
     PFN_PVW_CreateObject create;

@@ -1,6 +1,7 @@
 // A host written in C gets what a C++ host gets from the same DLL and the same list.
 #include "host/c_host.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,10 @@ TEST(CHost, BuildsAgainstTheHeaderAndPaintsLikeTheCppHost) {
               1);
     pvwhost::PluginLibrary library;
     pvwhost::PreviewObject object(library);
-    pvwhost::PropertyList list{{L"documentsize_x", L"2100"},
-                               {L"documentsize_y", L"2970"},
-                               {L"cc_copyguard_text", L"CONFIDENTIAL"},
-                               {L"cc_copyguard_size", L"24"},
-                               {L"cc_copyguard_angle", L"30"},
-                               {L"cc_copyguard_repeat", L"repeat"}};
+    pvwhost::PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},    {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"}, {PVW_HOST_KEY_SIZE, L"24"},
+        {PVW_HOST_KEY_ANGLE, L"30"},          {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS}};
     ASSERT_EQ(library.paint(object.get(), list.head(), fromCpp.dc()), 1);
     EXPECT_TRUE(fromC.Snapshot() == fromCpp.Snapshot());
     EXPECT_EQ(sizeof(PropertyNode), 3 * sizeof(void*));

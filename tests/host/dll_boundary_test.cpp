@@ -1,6 +1,7 @@
 // The plug-in as a host sees it: exports, the settings list, containment of failures.
 #include "host/picture_reference.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST_F(DllBoundary, NullArgumentsReturnZeroAndTouchNothing) {
     ASSERT_TRUE(object);
     DibCanvas canvas(40, 30);
     canvas.Fill(RGB(9, 8, 7));
-    PropertyList list{{L"documentsize_x", L"2100"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}};
     EXPECT_EQ(library.paint(nullptr, list.head(), canvas.dc()), 0);
     EXPECT_EQ(library.paint(object.get(), nullptr, canvas.dc()), 0);
     EXPECT_EQ(library.paint(object.get(), list.head(), nullptr), 0);
@@ -86,7 +87,7 @@ TEST_F(DllBoundary, AListWithoutUsableNodesPaintsNothing) {
     DibCanvas canvas(40, 30);
     canvas.Fill(RGB(9, 8, 7));
     PropertyList list;
-    list.AddRaw(nullptr, L"value").AddRaw(L"text", nullptr).AddRaw(nullptr, nullptr);
+    list.AddRaw(nullptr, L"value").AddRaw(PVW_KEY_TEXT, nullptr).AddRaw(nullptr, nullptr);
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
     EXPECT_EQ(canvas.Pixel(20, 15), RGB(9, 8, 7));
 }
@@ -94,7 +95,7 @@ TEST_F(DllBoundary, AListWithoutUsableNodesPaintsNothing) {
 TEST_F(DllBoundary, AnEmptyKeyOrUnknownKeysStillPaint) {
     PreviewObject object(library);
     DibCanvas canvas(40, 30);
-    for (const wchar_t* key : {L"", L"no_such_key", L"printsize_x"}) {
+    for (const wchar_t* key : {L"", L"no_such_key", PVW_KEY_PRINTSIZE_X}) {
         canvas.Fill(RGB(9, 8, 7));
         PropertyList list{{key, L"x"}};
         EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
@@ -105,9 +106,10 @@ TEST_F(DllBoundary, AnEmptyKeyOrUnknownKeysStillPaint) {
 TEST_F(DllBoundary, TheFirstNodeOfAKeyWins) {
     PreviewObject object(library);
     DibCanvas first(200, 150), reference(200, 150);
-    PropertyList twice{
-        {L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"documentsize_y", L"1000"}};
-    PropertyList once{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    PropertyList twice{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                       {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                       {PVW_KEY_DOCUMENTSIZE_Y, L"1000"}};
+    PropertyList once{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
     ASSERT_EQ(library.paint(object.get(), twice.head(), first.dc()), 1);
     ASSERT_EQ(library.paint(object.get(), once.head(), reference.dc()), 1);
     EXPECT_EQ(first.Snapshot(), reference.Snapshot());
@@ -117,8 +119,8 @@ TEST_F(DllBoundary, TheFirstNodeOfAKeyWins) {
 TEST_F(DllBoundary, SettingsOfAnEarlierPaintAreNotMergedIn) {
     PreviewObject object(library);
     DibCanvas canvas(200, 150);
-    PropertyList a4{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
-    PropertyList widthOnly{{L"documentsize_x", L"2100"}};
+    PropertyList a4{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
+    PropertyList widthOnly{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}};
     ASSERT_EQ(library.paint(object.get(), a4.head(), canvas.dc()), 1);
     ASSERT_EQ(library.paint(object.get(), widthOnly.head(), canvas.dc()), 1);
     EXPECT_EQ(canvas.Pixel(100, 75), kBackground); // no page without a height
@@ -160,10 +162,10 @@ volatile int FaultingImage::divisor_ = 0;
 
 TEST_F(DllBoundary, FaultsInAnObjectsPaintAreContainedAndTheNextPaintIsRight) {
     DibCanvas expected(200, 150);
-    PropertyList a4{{L"documentsize_x", L"2100"},
-                    {L"documentsize_y", L"2970"},
-                    {L"text", L"Secret"},
-                    {L"size", L"60"}};
+    PropertyList a4{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                    {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                    {PVW_KEY_TEXT, L"Secret"},
+                    {PVW_KEY_SIZE, L"60"}};
     {
         PreviewObject fresh(library);
         ASSERT_EQ(library.paint(fresh.get(), a4.head(), expected.dc()), 1);
@@ -182,7 +184,7 @@ TEST_F(DllBoundary, FaultsInAnObjectsPaintAreContainedAndTheNextPaintIsRight) {
 TEST_F(DllBoundary, AWildNextPointerIsContained) {
     PreviewObject object(library);
     DibCanvas canvas(40, 30);
-    PropertyList list{{L"documentsize_x", L"2100"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}};
     list.mutable_head()->next = reinterpret_cast<PropertyNode*>(static_cast<std::uintptr_t>(0x10));
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 0);
     list.mutable_head()->next = nullptr;
@@ -192,7 +194,8 @@ TEST_F(DllBoundary, AWildNextPointerIsContained) {
 TEST_F(DllBoundary, AListThatRunsBackIntoItselfEnds) {
     PreviewObject object(library);
     DibCanvas canvas(40, 30);
-    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"text", L"a"}};
+    PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}, {PVW_KEY_TEXT, L"a"}};
     const_cast<PropertyNode*>(list.head()->next->next)->next = list.mutable_head();
     EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
 }

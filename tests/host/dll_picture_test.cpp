@@ -2,6 +2,7 @@
 // drawn by bare GDI calls from the same rules.
 #include "host/picture_reference.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +137,11 @@ TEST_F(DllPicture, BackdropOfPagesFromNothingToAFewPixels) {
 
 TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
     const std::vector<std::vector<std::pair<std::wstring, std::wstring>>> lists = {
-        {{L"text", L"nothing to see"}},
-        {{L"documentsize_x", L"2100"}, {L"orientation", L"landscape"}, {L"text", L"x"}},
-        {{L"documentsize_x", L"0"}, {L"documentsize_y", L"2970"}},
+        {{PVW_KEY_TEXT, L"nothing to see"}},
+        {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+         {PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE},
+         {PVW_KEY_TEXT, L"x"}},
+        {{PVW_KEY_DOCUMENTSIZE_X, L"0"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}},
     };
     for (const auto& settings : lists) {
         PropertyList list;
@@ -152,7 +155,7 @@ TEST_F(DllPicture, WithoutADocumentOnlyTheBackgroundShows) {
 }
 
 TEST_F(DllPicture, ATargetWithoutABitmapOrOfZeroSizeIsLeftAlone) {
-    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
     const HDC bare = CreateCompatibleDC(nullptr);
     EXPECT_EQ(library.paint(object.get(), list.head(), bare), 1);
     DeleteDC(bare);
@@ -166,15 +169,14 @@ TEST_F(DllPicture, SevenPositionsAtAngleZeroAndTwoTurned) {
     ReferenceScene scene;
     scene.text = L"Draft";
     scene.size = 48;
-    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
-                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+    for (const wchar_t* position : kPositionWords) {
         scene.position = position;
         SCOPED_TRACE(testing::Message()
                      << "position " << std::string(position, position + wcslen(position)));
         ExpectLikeReference(scene, 320, 440);
     }
     scene.angle = 45;
-    for (const wchar_t* position : {L"", L"topleft"}) {
+    for (const wchar_t* position : kTurnedPositionWords) {
         scene.position = position;
         ExpectLikeReference(scene, 320, 440);
     }
@@ -185,7 +187,9 @@ TEST_F(DllPicture, TextColourByColourAndDensity) {
     scene.text = L"MMMM";
     scene.size = 72;
     scene.colour = RGB(252, 100, 252);
-    const auto pixels = Paint(scene, 200, 280, {{L"color", L"magenta"}, {L"density", L"middle"}});
+    const auto pixels =
+        Paint(scene, 200, 280,
+              {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}, {PVW_KEY_DENSITY, PVW_DENSITY_MIDDLE}});
     EXPECT_TRUE(pixels == Reference(scene, 200, 280));
     int coloured = 0;
     for (std::uint32_t p : pixels)
@@ -200,8 +204,9 @@ TEST_F(DllPicture, SampleTextsDrawLikeTheLiteralText) {
     const auto expected = Paint(literal, 320, 440);
     ReferenceScene sample = literal;
     sample.text = L"ignored";
-    const auto painted = Paint(
-        sample, 320, 440, {{L"cc_copyguard_texttype", L"loginnameandprintjobnameandprintjobtime"}});
+    const auto painted =
+        Paint(sample, 320, 440,
+              {{PVW_HOST_KEY_TEXTTYPE, PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME}});
     EXPECT_TRUE(painted == expected);
     EXPECT_TRUE(expected == Reference(literal, 320, 440));
 }
@@ -229,9 +234,9 @@ TEST_F(DllPicture, PatternEffectOnA4IsThePicturesOwnConstruction) {
     scene.angle = 30;
     scene.lineSpace = 12;
     scene.colour = RGB(0, 254, 254);
-    ExpectLikeReference(scene, 400, 560, {{L"color", L"cyan"}});
+    ExpectLikeReference(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_CYAN}});
     // Text in near-white cut out of the checkerboard.
-    const auto pixels = Paint(scene, 400, 560, {{L"color", L"cyan"}});
+    const auto pixels = Paint(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_CYAN}});
     int cut = 0;
     for (int x = 100; x < 300; ++x)
         cut += At(pixels, 400, x, 200) == kPaper && At(pixels, 400, x + 1, 200) == kPaper;
@@ -317,37 +322,8 @@ TEST_F(DllPicture, PatternOfNegativeDocumentSizesIsTheFillBitmapsOwn) {
     EXPECT_EQ(changed, 268);
 }
 
-struct TilingCase {
-    Layout layout;
-    int angle;
-    int size;
-    int lineSpace;
-    const wchar_t* text;
-};
-
 TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
-    const TilingCase cases[] = {
-        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 90, 18, 0, L"COPY"},
-        {Layout::Repeat, -90, 18, 6, L"COPY"},
-        {Layout::Repeat, 180, 24, 12, L"Secret"},
-        {Layout::Repeat, -45, 12, 30, L"Internal use"},
-        {Layout::Repeat, 135, 30, 3, L"Void"},
-        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 180, 20, 4, L"Secret"},
-        {Layout::Rotated, -179, 20, 4, L"Secret"},
-        {Layout::Rotated, 90, 16, 8, L"Copy"},
-        {Layout::Repeat, 30, 4, 0, L"tiny"},
-        {Layout::Rotated, 60, 3, 0, L"i"},
-        // Thousands of copies of a tiny, smoothed text that overlap their neighbours.
-        {Layout::Rotated, 30, 1, 0, L"W"},
-        {Layout::Repeat, 45, 2, 0, L"ab"},
-        {Layout::Repeat, 0, 2, -1, L"mm"},
-        {Layout::Rotated, -120, 3, 0, L"Wy"},
-    };
-    for (const TilingCase& c : cases) {
+    for (const Tiling& c : kTilings) {
         ReferenceScene scene;
         scene.layout = c.layout;
         scene.angle = c.angle;
@@ -355,7 +331,7 @@ TEST_F(DllPicture, TiledLayoutsDrawEveryCopyWhereTheRulesPutIt) {
         scene.lineSpace = c.lineSpace;
         scene.text = c.text;
         SCOPED_TRACE(testing::Message() << "angle " << c.angle << " size " << c.size);
-        ExpectLikeReference(scene, 400, 560);
+        ExpectLikeReference(scene, kTilingWidth, kTilingHeight);
     }
 }
 
@@ -418,7 +394,7 @@ TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {
     scene.text = L"Wi";
     scene.pattern = true;
     scene.colour = RGB(254, 0, 254);
-    ExpectLikeReference(scene, 400, 560, {{L"color", L"magenta"}});
+    ExpectLikeReference(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}});
 }
 
 TEST_F(DllPicture, RepeatedTextCoversThePageButNeverItsFrame) {
@@ -472,22 +448,17 @@ namespace {
 TEST_F(DllPicture, DenseTilingsAcrossAnglesAreDrawnAsCopyByCopy) {
     // Small texts in many copies, where drawing goes its quickest way; the reference draws
     // every copy by itself.
-    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
-    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
-    int round = 0;
-    for (int angle : angles)
-        for (int size : {1, 3, 6}) {
-            ReferenceScene scene;
-            scene.angle = angle;
-            scene.size = size;
-            scene.text = texts[round % 4];
-            scene.lineSpace = round % 3 - 1;
-            scene.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
-            scene.pattern = round % 5 == 0;
-            ++round;
-            SCOPED_TRACE(testing::Message() << "angle " << angle << " size " << size);
-            ExpectLikeReference(scene, 200, 280);
-        }
+    for (const DenseTiling& dense : DenseTilings()) {
+        ReferenceScene scene;
+        scene.angle = dense.angle;
+        scene.size = dense.size;
+        scene.text = dense.text;
+        scene.lineSpace = dense.lineSpace;
+        scene.layout = dense.layout;
+        scene.pattern = dense.pattern;
+        SCOPED_TRACE(testing::Message() << "angle " << dense.angle << " size " << dense.size);
+        ExpectLikeReference(scene, kDenseWidth, kDenseHeight);
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "host/picture_reference.h"
 
+#include "handles/scope_exit.h"
+#include "pvw_settings.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -102,17 +105,17 @@ POINT Single(RECT page, SIZE extent, const std::wstring& position, double t) {
     const int W = extent.cx, H = extent.cy, hw = W / 2, hh = H / 2;
     const int cx = page.left + (page.right - page.left) / 2;
     const int cy = page.top + (page.bottom - page.top) / 2;
-    if (position == L"topleft")
+    if (position == PVW_POSITION_TOPLEFT)
         return {page.left, page.top};
-    if (position == L"centertop")
+    if (position == PVW_POSITION_CENTERTOP)
         return {cx - hw, page.top};
-    if (position == L"topright")
+    if (position == PVW_POSITION_TOPRIGHT)
         return {page.right - W, page.top};
-    if (position == L"bottomleft")
+    if (position == PVW_POSITION_BOTTOMLEFT)
         return {page.left, page.bottom - H};
-    if (position == L"centerbottom")
+    if (position == PVW_POSITION_CENTERBOTTOM)
         return {cx - hw, page.bottom - H};
-    if (position == L"bottomright")
+    if (position == PVW_POSITION_BOTTOMRIGHT)
         return {page.right - W, page.bottom - H};
     return {static_cast<LONG>((-(hw * std::cos(t)) - hh * std::sin(t)) + cx),
             static_cast<LONG>(cy - (hh * std::cos(t) - std::sin(t) * hw))};
@@ -197,23 +200,25 @@ void FillChecker(HDC dc, RECT page, SIZE document, COLORREF colour) {
 
 void AddScene(pvwhost::PropertyList& list, const ReferenceScene& scene) {
     const auto number = [](int value) { return std::to_wstring(value); };
-    const wchar_t* layout = scene.layout == Layout::Repeat    ? L"repeat"
-                            : scene.layout == Layout::Rotated ? L"repeatandrotatecarriagereturn"
+    const wchar_t* layout = scene.layout == Layout::Repeat    ? PVW_REPEAT_ROWS
+                            : scene.layout == Layout::Rotated ? PVW_REPEAT_ROTATED
                                                               : L"";
-    list.Add(L"documentsize_x", number(scene.docX)).Add(L"documentsize_y", number(scene.docY));
+    list.Add(PVW_KEY_DOCUMENTSIZE_X, number(scene.docX))
+        .Add(PVW_KEY_DOCUMENTSIZE_Y, number(scene.docY));
     if (scene.landscape)
-        list.Add(L"orientation", L"landscape");
-    list.Add(L"cc_copyguard_text", scene.text)
-        .Add(L"cc_copyguard_size", number(scene.size))
-        .Add(L"cc_copyguard_angle", number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
-        .Add(L"font", scene.face == L"Arial" ? L"" : scene.face)
-        .Add(L"fontstyle", scene.bold ? (scene.italic ? L"bolditalic" : L"bold")
-                                      : (scene.italic ? L"italic" : L"regular"))
-        .Add(L"cc_copyguard_repeat", layout)
-        .Add(L"cc_copyguard_position", scene.position)
-        .Add(L"cc_copyguard_linespace", number(scene.lineSpace));
+        list.Add(PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE);
+    list.Add(PVW_HOST_KEY_TEXT, scene.text)
+        .Add(PVW_HOST_KEY_SIZE, number(scene.size))
+        .Add(PVW_HOST_KEY_ANGLE, number(scene.angle < 0 ? scene.angle + 360 : scene.angle))
+        .Add(PVW_KEY_FONT, scene.face == L"Arial" ? L"" : scene.face)
+        .Add(PVW_KEY_FONTSTYLE, scene.bold
+                                    ? (scene.italic ? PVW_FONTSTYLE_BOLDITALIC : PVW_FONTSTYLE_BOLD)
+                                    : (scene.italic ? PVW_FONTSTYLE_ITALIC : PVW_FONTSTYLE_REGULAR))
+        .Add(PVW_HOST_KEY_REPEAT, layout)
+        .Add(PVW_HOST_KEY_POSITION, scene.position)
+        .Add(PVW_HOST_KEY_LINESPACE, number(scene.lineSpace));
     if (scene.pattern)
-        list.Add(L"cc_copyguard_patterneffects", L"reversepatterns");
+        list.Add(PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS);
 }
 
 SIZE ReferenceDocument(const ReferenceScene& scene) {

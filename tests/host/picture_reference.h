@@ -4,6 +4,7 @@
 // every copy of the text at the position its layout gives. Tests compare the plug-in's
 // pixels with these.
 #include "pvw_host.h"
+#include "support/picture_scenes.h"
 
 #include <windows.h>
 
@@ -13,8 +14,6 @@ constexpr COLORREF kBackground = RGB(254, 254, 254);
 constexpr COLORREF kShadow = RGB(127, 127, 127);
 constexpr COLORREF kFrame = RGB(1, 1, 1);
 constexpr COLORREF kPaper = RGB(250, 250, 250);
-
-enum class Layout { Single, Repeat, Rotated };
 
 struct ReferenceScene {
     int docX = 2100, docY = 2970; // tenths of a millimetre

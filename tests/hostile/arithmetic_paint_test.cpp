@@ -5,6 +5,7 @@
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using pvwhost::PropertyList;
 
 using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
 
-const Settings kA4 = {{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+const Settings kA4 = {{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
 
 Settings With(Settings base, const Settings& more) {
     base.insert(base.end(), more.begin(), more.end());
@@ -67,9 +68,9 @@ TEST_F(Arithmetic, AThirtyThousandPixelTargetPlacesThePageByTheFormula) {
     MonochromeCanvas target(30000, 30000);
     ASSERT_TRUE(target.ok());
     PreviewObject object(library);
-    PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                      {L"text", L"Secret"},         {L"size", L"24"},
-                      {L"repeat", L"repeat"},       {L"angle", L"30"}};
+    PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                      {PVW_KEY_TEXT, L"Secret"},         {PVW_KEY_SIZE, L"24"},
+                      {PVW_KEY_REPEAT, PVW_REPEAT_ROWS}, {PVW_KEY_ANGLE, L"30"}};
     int result = -1;
     const double seconds =
         BusySecondsOf([&] { result = library.paint(object.get(), list.head(), target.dc()); });
@@ -91,81 +92,83 @@ TEST_F(Arithmetic, AThirtyThousandPixelTargetPlacesThePageByTheFormula) {
 TEST_F(Arithmetic, DocumentSizesNearTheIntLimits) {
     ExpectSamePictures({
         // 845466003 x 845466003 is square: the page of any square document.
-        {{{L"documentsize_x", L"2147483647"}, {L"documentsize_y", L"2147483647"}},
-         {{L"documentsize_x", L"1000"}, {L"documentsize_y", L"1000"}}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2147483647"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2147483647"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"1000"}, {PVW_KEY_DOCUMENTSIZE_Y, L"1000"}}},
         // Beyond int both read as -2147483648: a square again.
-        {{{L"documentsize_x", L"1e308"}, {L"documentsize_y", L"99999999999"}},
-         {{L"documentsize_x", L"1000"}, {L"documentsize_y", L"1000"}}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"1e308"}, {PVW_KEY_DOCUMENTSIZE_Y, L"99999999999"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"1000"}, {PVW_KEY_DOCUMENTSIZE_Y, L"1000"}}},
         // One tenth of a millimetre is no hundredth of an inch: no page.
-        {{{L"documentsize_x", L"2147483647"}, {L"documentsize_y", L"1"}}, {{L"", L""}}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2147483647"}, {PVW_KEY_DOCUMENTSIZE_Y, L"1"}}, {{L"", L""}}},
         // A negative height mirrors the page as a small one does.
-        {{{L"documentsize_x", L"2147483647"}, {L"documentsize_y", L"-2147483647"}},
-         {{L"documentsize_x", L"1000"}, {L"documentsize_y", L"-1000"}}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2147483647"}, {PVW_KEY_DOCUMENTSIZE_Y, L"-2147483647"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"1000"}, {PVW_KEY_DOCUMENTSIZE_Y, L"-1000"}}},
     });
     // An inverted page hundreds of millions of pixels wide: drawn as GDI clips it.
-    Picture(With({{L"documentsize_x", L"99999999999"}, {L"documentsize_y", L"2970"}},
-                 {{L"text", L"Secret"}, {L"size", L"40"}, {L"reversepatterns", L"on"}}));
+    Picture(With(
+        {{PVW_KEY_DOCUMENTSIZE_X, L"99999999999"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}},
+        {{PVW_KEY_TEXT, L"Secret"}, {PVW_KEY_SIZE, L"40"}, {PVW_KEY_REVERSEPATTERNS, PVW_ON}}));
 }
 
 TEST_F(Arithmetic, TextSizesOfTwoBillionPointsDrawAsAMissingSize) {
-    const Settings single = With(kA4, {{L"text", L"Secret"}});
-    const Settings rows = With(single, {{L"repeat", L"repeat"}, {L"angle", L"30"}});
+    const Settings single = With(kA4, {{PVW_KEY_TEXT, L"Secret"}});
+    const Settings rows = With(single, {{PVW_KEY_REPEAT, PVW_REPEAT_ROWS}, {PVW_KEY_ANGLE, L"30"}});
     const Settings rotated =
-        With(single, {{L"repeat", L"repeatandrotatecarriagereturn"}, {L"angle", L"30"}});
+        With(single, {{PVW_KEY_REPEAT, PVW_REPEAT_ROTATED}, {PVW_KEY_ANGLE, L"30"}});
     ExpectSamePictures({
-        {With(single, {{L"size", L"2000000000"}}), With(single, {{L"size", L"0"}})},
-        {With(single, {{L"size", L"-2000000000"}}), With(single, {{L"size", L"0"}})},
-        {With(single, {{L"cc_copyguard_size", L"2147483647"}}), single},
-        {With(rows, {{L"size", L"2000000000"}}), rows},
-        {With(rotated, {{L"size", L"1e308"}}), rotated},
+        {With(single, {{PVW_KEY_SIZE, L"2000000000"}}), With(single, {{PVW_KEY_SIZE, L"0"}})},
+        {With(single, {{PVW_KEY_SIZE, L"-2000000000"}}), With(single, {{PVW_KEY_SIZE, L"0"}})},
+        {With(single, {{PVW_HOST_KEY_SIZE, L"2147483647"}}), single},
+        {With(rows, {{PVW_KEY_SIZE, L"2000000000"}}), rows},
+        {With(rotated, {{PVW_KEY_SIZE, L"1e308"}}), rotated},
     });
 }
 
 TEST_F(Arithmetic, LineSpacesBeyondIntOrAPageUnderAnInchHigh) {
     // One whole inch of paper height on a page 120 pixels high: a gap of two billion
     // points is beyond int.
-    const Settings inchHigh = {{L"documentsize_x", L"100"},
-                               {L"documentsize_y", L"254"},
-                               {L"size", L"10"},
-                               {L"repeat", L"repeat"}};
+    const Settings inchHigh = {{PVW_KEY_DOCUMENTSIZE_X, L"100"},
+                               {PVW_KEY_DOCUMENTSIZE_Y, L"254"},
+                               {PVW_KEY_SIZE, L"10"},
+                               {PVW_KEY_REPEAT, PVW_REPEAT_ROWS}};
     // Under one whole inch the scale divides by zero: the gap is 0.
-    const Settings underAnInch = {{L"documentsize_x", L"2100"},
-                                  {L"documentsize_y", L"200"},
-                                  {L"size", L"100"},
-                                  {L"repeat", L"repeat"},
-                                  {L"text", L"Secret"}};
+    const Settings underAnInch = {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                                  {PVW_KEY_DOCUMENTSIZE_Y, L"200"},
+                                  {PVW_KEY_SIZE, L"100"},
+                                  {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+                                  {PVW_KEY_TEXT, L"Secret"}};
     ExpectSamePictures({
-        {With(inchHigh, {{L"text", L"Secret"}, {L"linespace", L"2000000000"}}),
-         With(inchHigh, {{L"text", L""}})},
-        {With(inchHigh, {{L"text", L"Secret"}, {L"cc_copyguard_linespace", L"-2000000000"}}),
-         With(inchHigh, {{L"text", L""}})},
-        {With(underAnInch, {{L"linespace", L"36"}}), With(underAnInch, {{L"linespace", L"0"}})},
+        {With(inchHigh, {{PVW_KEY_TEXT, L"Secret"}, {PVW_KEY_LINESPACE, L"2000000000"}}),
+         With(inchHigh, {{PVW_KEY_TEXT, L""}})},
+        {With(inchHigh, {{PVW_KEY_TEXT, L"Secret"}, {PVW_HOST_KEY_LINESPACE, L"-2000000000"}}),
+         With(inchHigh, {{PVW_KEY_TEXT, L""}})},
+        {With(underAnInch, {{PVW_KEY_LINESPACE, L"36"}}),
+         With(underAnInch, {{PVW_KEY_LINESPACE, L"0"}})},
     });
-    EXPECT_NE(Picture(With(inchHigh, {{L"text", L"Secret"}, {L"linespace", L"36"}})),
-              Picture(With(inchHigh, {{L"text", L""}})));
+    EXPECT_NE(Picture(With(inchHigh, {{PVW_KEY_TEXT, L"Secret"}, {PVW_KEY_LINESPACE, L"36"}})),
+              Picture(With(inchHigh, {{PVW_KEY_TEXT, L""}})));
 }
 
 TEST_F(Arithmetic, AnglesFarOutsideTheCircle) {
-    const Settings page = With(kA4, {{L"size", L"60"}});
-    const Settings single = With(page, {{L"text", L"Secret"}});
+    const Settings page = With(kA4, {{PVW_KEY_SIZE, L"60"}});
+    const Settings single = With(page, {{PVW_KEY_TEXT, L"Secret"}});
     // The host's angle must lie in 0 to 359; anything else gives no angle at all.
     std::vector<Same> cases;
     for (const wchar_t* angle :
          {L"100000", L"-2147483648", L"1e308", L"99999999999", L"360", L"-1", L"-0,6"})
-        cases.push_back({With(single, {{L"cc_copyguard_angle", angle}}), single});
+        cases.push_back({With(single, {{PVW_HOST_KEY_ANGLE, angle}}), single});
     // The renderer's own key takes any number. Rows at an angle whose cosine is (almost) 0
     // but which is not exactly 90 or -90 would step beyond int from row to row: no tiling.
-    for (const wchar_t* repeat : {L"repeat", L"repeatandrotatecarriagereturn"})
+    for (const wchar_t* repeat : {PVW_KEY_REPEAT, PVW_REPEAT_ROTATED})
         for (const wchar_t* angle : {L"270", L"-270", L"450"})
-            cases.push_back({With(single, {{L"repeat", repeat}, {L"angle", angle}}),
-                             With(page, {{L"repeat", repeat}, {L"text", L""}})});
+            cases.push_back({With(single, {{PVW_KEY_REPEAT, repeat}, {PVW_KEY_ANGLE, angle}}),
+                             With(page, {{PVW_KEY_REPEAT, repeat}, {PVW_KEY_TEXT, L""}})});
     ExpectSamePictures(cases);
-    ASSERT_NE(Picture(With(single, {{L"cc_copyguard_angle", L"45"}})), Picture(single));
+    ASSERT_NE(Picture(With(single, {{PVW_HOST_KEY_ANGLE, L"45"}})), Picture(single));
 
     for (const wchar_t* repeat : {L"", L"repeat", L"repeatandrotatecarriagereturn"})
         for (const wchar_t* angle : {L"100000", L"-100000", L"2147483647", L"-2147483648",
                                      L"214748365", L"1e308", L"nan", L"inf"})
-            Picture(With(single, {{L"repeat", repeat}, {L"angle", angle}}));
+            Picture(With(single, {{PVW_KEY_REPEAT, repeat}, {PVW_KEY_ANGLE, angle}}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "hostile/hang_watch.h"
 #include "hostile/paint_clock.h"
 #include "plugin/entry_points.h"
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,10 @@ struct FarPageRenderer : TestRenderer {
 constexpr LONG kPixelLimit = (1 << 30) - 1;
 
 void ExpectPaintsInTime(const RECT& page, const wchar_t* repeat) {
-    const pvwhost::PropertyList list{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"},
-                                     {L"text", L"Secret"},         {L"size", L"24"},
-                                     {L"reversepatterns", L"on"},  {L"repeat", repeat}};
+    const pvwhost::PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_KEY_TEXT, L"Secret"},         {PVW_KEY_SIZE, L"24"},
+        {PVW_KEY_REVERSEPATTERNS, PVW_ON}, {PVW_KEY_REPEAT, repeat}};
     FarPageRenderer renderer;
     renderer.placed = page;
     pvwhost::DibCanvas canvas(64, 48);

@@ -8,6 +8,7 @@
 #include "plugin/entry_points.h"
 #include "plugin/fault_guard.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -33,10 +34,10 @@ struct Layout {
     bool outlined;
 };
 
-const Settings kPage = {{L"documentsize_x", L"2970"},
-                        {L"documentsize_y", L"2100"},
-                        {L"text", L"Secret"},
-                        {L"size", L"160"}};
+const Settings kPage = {{PVW_KEY_DOCUMENTSIZE_X, L"2970"},
+                        {PVW_KEY_DOCUMENTSIZE_Y, L"2100"},
+                        {PVW_KEY_TEXT, L"Secret"},
+                        {PVW_KEY_SIZE, L"160"}};
 
 Settings With(const Settings& more) {
     Settings all = kPage;
@@ -46,16 +47,22 @@ Settings With(const Settings& more) {
 
 const std::vector<Layout>& Layouts() {
     static const std::vector<Layout> layouts = {
-        {"single with pattern", With({{L"angle", L"20"}, {L"reversepatterns", L"on"}}), false},
-        {"rows", With({{L"repeat", L"repeat"}, {L"angle", L"30"}, {L"linespace", L"20"}}), false},
-        {"rotated rows with pattern",
-         With({{L"repeat", L"repeatandrotatecarriagereturn"},
-               {L"angle", L"-30"},
-               {L"outline", L"on"},
-               {L"color", L"cyan"}}),
+        {"single with pattern", With({{PVW_KEY_ANGLE, L"20"}, {PVW_KEY_REVERSEPATTERNS, PVW_ON}}),
          false},
-        {"single outlined", With({{L"angle", L"20"}, {L"position", L"topleft"}}), true},
-        {"rows outlined", With({{L"repeat", L"repeat"}, {L"angle", L"60"}}), true},
+        {"rows",
+         With({{PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+               {PVW_KEY_ANGLE, L"30"},
+               {PVW_KEY_LINESPACE, L"20"}}),
+         false},
+        {"rotated rows with pattern",
+         With({{PVW_KEY_REPEAT, PVW_REPEAT_ROTATED},
+               {PVW_KEY_ANGLE, L"-30"},
+               {PVW_KEY_OUTLINE, PVW_ON},
+               {PVW_KEY_COLOR, PVW_COLOR_CYAN}}),
+         false},
+        {"single outlined",
+         With({{PVW_KEY_ANGLE, L"20"}, {PVW_KEY_POSITION, PVW_POSITION_TOPLEFT}}), true},
+        {"rows outlined", With({{PVW_KEY_REPEAT, PVW_REPEAT_ROWS}, {PVW_KEY_ANGLE, L"60"}}), true},
     };
     return layouts;
 }

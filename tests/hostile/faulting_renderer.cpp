@@ -1,6 +1,6 @@
 #include "hostile/faulting_renderer.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/scope_exit.h"
 
 #include <new>
 #include <optional>

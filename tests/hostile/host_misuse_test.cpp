@@ -3,6 +3,7 @@
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // A page with a text size that shows a word at this canvas size.
 const Settings kPage = {
-    {L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}, {L"size", L"200"}};
+    {PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}, {PVW_KEY_SIZE, L"200"}};
 
 class HostMisuse : public testing::Test {
 protected:
@@ -59,7 +60,7 @@ Settings With(Settings base, const Settings& more) {
 }
 
 TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
-    const Settings wanted = With(kPage, {{L"cc_copyguard_text", L"First"}});
+    const Settings wanted = With(kPage, {{PVW_HOST_KEY_TEXT, L"First"}});
     // Unknown keys before the settings, then the same keys again with other values: the
     // first node of a key wins however long the list.
     PropertyList list;
@@ -68,11 +69,11 @@ TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
     for (const auto& [key, value] : wanted)
         list.Add(key, value);
     while (list.size() < 100000)
-        list.Add(L"cc_copyguard_text", L"Later " + std::to_wstring(list.size()));
+        list.Add(PVW_HOST_KEY_TEXT, L"Later " + std::to_wstring(list.size()));
     ASSERT_EQ(list.size(), 100000u);
     const std::vector<std::uint32_t> picture = Painted(list.head());
     EXPECT_EQ(picture, Reference(wanted));
-    EXPECT_NE(picture, Reference(With(kPage, {{L"cc_copyguard_text", L"Later 99999"}})));
+    EXPECT_NE(picture, Reference(With(kPage, {{PVW_HOST_KEY_TEXT, L"Later 99999"}})));
 }
 
 TEST_F(HostMisuse, ANodeWhoseKeyAndValueAreOneString) {
@@ -81,7 +82,7 @@ TEST_F(HostMisuse, ANodeWhoseKeyAndValueAreOneString) {
     for (const auto& [key, value] : kPage)
         sameText.Add(key, value);
     sameText.AddRaw(text, text);
-    EXPECT_EQ(Painted(sameText.head()), Reference(With(kPage, {{L"text", L"text"}})));
+    EXPECT_EQ(Painted(sameText.head()), Reference(With(kPage, {{PVW_KEY_TEXT, L"text"}})));
 
     wchar_t empty[] = L"";
     PropertyList sameEmpty;
@@ -96,24 +97,28 @@ TEST_F(HostMisuse, DuplicateKeysKeepTheFirstNodeAndTheEarlierSortingKey) {
         Settings wrong; // what another rule would make of it
     };
     const Case cases[] = {
-        {{{L"text", L"One"}, {L"text", L"Two"}, {L"text", L""}},
-         {{L"text", L"One"}},
-         {{L"text", L"Two"}}},
-        {{{L"text", L""}, {L"text", L"Two"}}, {{L"text", L""}}, {{L"text", L"Two"}}},
+        {{{PVW_KEY_TEXT, L"One"}, {PVW_KEY_TEXT, L"Two"}, {PVW_KEY_TEXT, L""}},
+         {{PVW_KEY_TEXT, L"One"}},
+         {{PVW_KEY_TEXT, L"Two"}}},
+        {{{PVW_KEY_TEXT, L""}, {PVW_KEY_TEXT, L"Two"}},
+         {{PVW_KEY_TEXT, L""}},
+         {{PVW_KEY_TEXT, L"Two"}}},
         // "cc_copyguard_text" sorts before "text" and wins whatever the node order.
-        {{{L"text", L"Renderer"}, {L"cc_copyguard_text", L"Host"}},
-         {{L"text", L"Host"}},
-         {{L"text", L"Renderer"}}},
+        {{{PVW_KEY_TEXT, L"Renderer"}, {PVW_HOST_KEY_TEXT, L"Host"}},
+         {{PVW_KEY_TEXT, L"Host"}},
+         {{PVW_KEY_TEXT, L"Renderer"}}},
         // "angle" sorts before "cc_copyguard_angle" and wins.
-        {{{L"cc_copyguard_angle", L"90"}, {L"angle", L"30"}, {L"text", L"Turn"}},
-         {{L"angle", L"30"}, {L"text", L"Turn"}},
-         {{L"angle", L"90"}, {L"text", L"Turn"}}},
-        {{{L"cc_copyguard_angle", L"270"}, {L"cc_copyguard_angle", L"45"}, {L"text", L"Turn"}},
-         {{L"angle", L"-90"}, {L"text", L"Turn"}},
-         {{L"angle", L"45"}, {L"text", L"Turn"}}},
-        {{{L"documentsize_y", L"1000"}, {L"documentsize_y", L"2970"}, {L"text", L"Page"}},
-         {{L"documentsize_y", L"1000"}, {L"text", L"Page"}},
-         {{L"documentsize_y", L"2970"}, {L"text", L"Page"}}},
+        {{{PVW_HOST_KEY_ANGLE, L"90"}, {PVW_KEY_ANGLE, L"30"}, {PVW_KEY_TEXT, L"Turn"}},
+         {{PVW_KEY_ANGLE, L"30"}, {PVW_KEY_TEXT, L"Turn"}},
+         {{PVW_KEY_ANGLE, L"90"}, {PVW_KEY_TEXT, L"Turn"}}},
+        {{{PVW_HOST_KEY_ANGLE, L"270"}, {PVW_HOST_KEY_ANGLE, L"45"}, {PVW_KEY_TEXT, L"Turn"}},
+         {{PVW_KEY_ANGLE, L"-90"}, {PVW_KEY_TEXT, L"Turn"}},
+         {{PVW_KEY_ANGLE, L"45"}, {PVW_KEY_TEXT, L"Turn"}}},
+        {{{PVW_KEY_DOCUMENTSIZE_Y, L"1000"},
+          {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+          {PVW_KEY_TEXT, L"Page"}},
+         {{PVW_KEY_DOCUMENTSIZE_Y, L"1000"}, {PVW_KEY_TEXT, L"Page"}},
+         {{PVW_KEY_DOCUMENTSIZE_Y, L"2970"}, {PVW_KEY_TEXT, L"Page"}}},
     };
     for (const Case& c : cases) {
         // The paper size comes after the case's nodes, so the case's own duplicates decide.
@@ -168,10 +173,10 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
         const wchar_t* value;
         int result; // a key that changes nothing is read only as far as tells it apart
     };
-    const Case cases[] = {{wild, L"x", 0},         {L"text", wild, 0},
-                          {unterminated, L"x", 1}, {L"text", unterminated, 0},
-                          {L"unknown", wild, 1},   {L"unknown", unterminated, 1}};
-    const Settings good = With(kPage, {{L"text", L"After"}});
+    const Case cases[] = {{wild, L"x", 0},           {PVW_KEY_TEXT, wild, 0},
+                          {unterminated, L"x", 1},   {PVW_KEY_TEXT, unterminated, 0},
+                          {L"unknown", wild, 1},     {L"unknown", unterminated, 1}};
+    const Settings good = With(kPage, {{PVW_KEY_TEXT, L"After"}});
     PropertyList goodList;
     for (const auto& [key, value] : good)
         goodList.Add(key, value);
@@ -190,7 +195,7 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
 }
 
 TEST_F(HostMisuse, DeviceContextsThatAreNoPaintTarget) {
-    const Settings good = With(kPage, {{L"text", L"After"}});
+    const Settings good = With(kPage, {{PVW_KEY_TEXT, L"After"}});
     PropertyList list;
     for (const auto& [key, value] : good)
         list.Add(key, value);

@@ -4,8 +4,10 @@
 // at a host function, as a host's hook would.
 #include "hostile/gdi_headroom.h"
 
+#include "handles/kernel_handles.h"
 #include "import_redirect.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +28,23 @@ constexpr int kWidth = 120, kHeight = 160;
 constexpr bool kIs32Bit = sizeof(void*) == 4;
 
 const PropertyList& TurnedSingle() {
-    static const PropertyList list{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                   {L"cc_copyguard_size", L"40"},
-                                   {L"cc_copyguard_angle", L"90"},
-                                   {L"color", L"blue"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},    {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"}, {PVW_HOST_KEY_SIZE, L"40"},
+        {PVW_HOST_KEY_ANGLE, L"90"},          {PVW_KEY_COLOR, L"blue"}};
     return list;
 }
 
 const PropertyList& RotatedRows() {
-    static const PropertyList list{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"cc_copyguard_text", L"SECRET"},
-                                   {L"cc_copyguard_size", L"24"},
-                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                                   {L"cc_copyguard_angle", L"30"},
-                                   {L"cc_copyguard_patterneffects", L"reversepatterns"},
-                                   {L"color", L"magenta"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+        {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"SECRET"},
+        {PVW_HOST_KEY_SIZE, L"24"},
+        {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED},
+        {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA}};
     return list;
 }
 
@@ -353,14 +354,13 @@ DWORD WINAPI StackCallThread(void* parameter) {
 
 template <class Body> void RunWithStackLeft(std::size_t left, Body& body) {
     StackCall call{left, [](void* context) { (*static_cast<Body*>(context))(); }, &body};
-    HANDLE thread = CreateThread(nullptr, 1024 * 1024, &StackCallThread, &call,
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 60000), WAIT_OBJECT_0);
+    const pvw::unique_kernel_handle thread(CreateThread(
+        nullptr, 1024 * 1024, &StackCallThread, &call, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+    ASSERT_TRUE(thread);
+    EXPECT_EQ(WaitForSingleObject(thread.get(), 60000), WAIT_OBJECT_0);
     DWORD code = 0;
-    GetExitCodeThread(thread, &code);
+    GetExitCodeThread(thread.get(), &code);
     EXPECT_EQ(code, 0u);
-    CloseHandle(thread);
 }
 
 TEST_F(HostState, CallsWithLittleStackLeftFailAndTheHostGoesOn) {
@@ -422,21 +422,21 @@ TEST_F(HostState, AValueTooLongToCopyEndsTheListThere) {
         GTEST_SKIP() << "no room for a 1 GiB host value in this process";
     std::wmemset(huge, L'x', kUnits);
     huge[kUnits] = L'\0';
-    const PropertyList before{{L"documentsize_x", L"2100"},
-                              {L"documentsize_y", L"2970"},
-                              {L"cc_copyguard_text", L"DRAFT"}};
-    const PropertyList all{{L"documentsize_x", L"2100"},
-                           {L"documentsize_y", L"2970"},
-                           {L"cc_copyguard_text", L"DRAFT"},
-                           {L"color", L"cyan"}};
+    const PropertyList before{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                              {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                              {PVW_HOST_KEY_TEXT, L"DRAFT"}};
+    const PropertyList all{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                           {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                           {PVW_HOST_KEY_TEXT, L"DRAFT"},
+                           {PVW_KEY_COLOR, PVW_COLOR_CYAN}};
     // "text" is read (and loses to "cc_copyguard_text"); a 64-bit process copies it whole.
     const std::pair<const wchar_t*, const PropertyList*> cases[] = {
-        {L"text", kIs32Bit ? &before : &all}, {L"unread_key", &all}};
+        {PVW_KEY_TEXT, kIs32Bit ? &before : &all}, {L"unread_key", &all}};
     for (const auto& [key, expected] : cases) {
-        PropertyList list{{L"documentsize_x", L"2100"},
-                          {L"documentsize_y", L"2970"},
-                          {L"cc_copyguard_text", L"DRAFT"}};
-        list.AddRaw(key, huge).Add(L"color", L"cyan");
+        PropertyList list{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                          {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                          {PVW_HOST_KEY_TEXT, L"DRAFT"}};
+        list.AddRaw(key, huge).Add(PVW_KEY_COLOR, PVW_COLOR_CYAN);
         PreviewObject object(library);
         DibCanvas canvas(kWidth, kHeight);
         EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1) << pvwhost::ToUtf8(key);

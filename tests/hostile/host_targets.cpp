@@ -1,33 +1,22 @@
 #include "hostile/host_targets.h"
 
-#include <cstring>
-
 namespace hostile {
 
-MonochromeCanvas::MonochromeCanvas(int width, int height) : width_(width), height_(height) {
-    dc_ = pvw::compatible_dc(nullptr);
-    if (!dc_ || width <= 0 || height <= 0)
-        return;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info{};
-    info.header.biSize = sizeof info.header;
-    info.header.biWidth = width;
-    info.header.biHeight = -height;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
-    info.header.biCompression = BI_RGB;
-    info.colours[0] = RGBQUAD{1, 1, 1, 0};
-    info.colours[1] = RGBQUAD{254, 254, 254, 0};
-    void* bits = nullptr;
-    bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                                   DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap_)
-        return;
-    bits_ = static_cast<const std::uint8_t*>(bits);
-    selection_.select(dc_.get(), bitmap_.get());
+namespace {
+
+pvwhost::BitmapFormat FrameAndBackground() {
+    pvwhost::BitmapFormat format;
+    format.bitsPerPixel = 1;
+    format.colours = {RGBQUAD{1, 1, 1, 0}, RGBQUAD{254, 254, 254, 0}};
+    return format;
 }
+
+} // namespace
+
+MonochromeCanvas::MonochromeCanvas(int width, int height)
+    : canvas_(FrameAndBackground(), width, height),
+      bits_(canvas_.ok() ? static_cast<const std::uint8_t*>(canvas_.bits()) : nullptr),
+      width_(width), height_(height) {}
 
 bool MonochromeCanvas::IsBackground(int x, int y) const {
     if (bits_ == nullptr || x < 0 || y < 0 || x >= width_ || y >= height_)
@@ -79,93 +68,24 @@ std::vector<RGBQUAD> Greys(int count) {
 } // namespace
 
 const std::vector<TargetFormat>& HostTargetFormats() {
-    using Kind = TargetFormat::Kind;
+    using Kind = pvwhost::BitmapFormat::Kind;
     static const std::vector<TargetFormat> formats = {
-        {"32 bpp", Kind::DibSection, 32, BI_RGB, {}, {}},
+        {"32 bpp", {Kind::DibSection, 32, BI_RGB, {}, {}}},
         {"32 bpp blue-green-red masks",
-         Kind::DibSection,
-         32,
-         BI_BITFIELDS,
-         {0x000000FF, 0x0000FF00, 0x00FF0000},
-         {}},
-        {"24 bpp", Kind::DibSection, 24, BI_RGB, {}, {}},
-        {"16 bpp 5-5-5", Kind::DibSection, 16, BI_RGB, {}, {}},
-        {"16 bpp 5-6-5", Kind::DibSection, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {}},
-        {"8 bpp colour cube", Kind::DibSection, 8, BI_RGB, {}, ColourCube()},
-        {"8 bpp 16 colours with repeats", Kind::DibSection, 8, BI_RGB, {}, SixteenWithRepeats()},
-        {"4 bpp greys", Kind::DibSection, 4, BI_RGB, {}, Greys(16)},
-        {"1 bpp black and white", Kind::DibSection, 1, BI_RGB, {}, Greys(2)},
+         {Kind::DibSection, 32, BI_BITFIELDS, {0x000000FF, 0x0000FF00, 0x00FF0000}, {}}},
+        {"24 bpp", {Kind::DibSection, 24, BI_RGB, {}, {}}},
+        {"16 bpp 5-5-5", {Kind::DibSection, 16, BI_RGB, {}, {}}},
+        {"16 bpp 5-6-5", {Kind::DibSection, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, {}}},
+        {"8 bpp colour cube", {Kind::DibSection, 8, BI_RGB, {}, ColourCube()}},
+        {"8 bpp 16 colours with repeats", {Kind::DibSection, 8, BI_RGB, {}, SixteenWithRepeats()}},
+        {"4 bpp greys", {Kind::DibSection, 4, BI_RGB, {}, Greys(16)}},
+        {"1 bpp black and white", {Kind::DibSection, 1, BI_RGB, {}, Greys(2)}},
         {"1 bpp frame and background",
-         Kind::DibSection,
-         1,
-         BI_RGB,
-         {},
-         {RGBQUAD{1, 1, 1, 0}, RGBQUAD{254, 254, 254, 0}}},
-        {"compatible with the screen", Kind::ScreenCompatible, 0, BI_RGB, {}, {}},
-        {"monochrome device-dependent", Kind::Monochrome, 0, BI_RGB, {}, {}},
+         {Kind::DibSection, 1, BI_RGB, {}, {RGBQUAD{1, 1, 1, 0}, RGBQUAD{254, 254, 254, 0}}}},
+        {"compatible with the screen", {Kind::ScreenCompatible, 0, BI_RGB, {}, {}}},
+        {"monochrome device-dependent", {Kind::Monochrome, 0, BI_RGB, {}, {}}},
     };
     return formats;
-}
-
-FormatCanvas::FormatCanvas(const TargetFormat& format, int width, int height)
-    : width_(width), height_(height) {
-    dc_ = pvw::compatible_dc(nullptr);
-    if (!dc_ || width <= 0 || height <= 0)
-        return;
-    switch (format.kind) {
-    case TargetFormat::Kind::DibSection: {
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info{};
-        info.header.biSize = sizeof info.header;
-        info.header.biWidth = width;
-        info.header.biHeight = -height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
-        info.header.biCompression = format.compression;
-        if (format.compression == BI_BITFIELDS)
-            std::memcpy(info.colours, format.masks.data(), sizeof format.masks);
-        info.header.biClrUsed = static_cast<DWORD>(format.colours.size());
-        for (std::size_t i = 0; i < format.colours.size() && i < 256; ++i)
-            info.colours[i] = format.colours[i];
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                                       DIB_RGB_COLORS, &bits, nullptr, 0));
-        break;
-    }
-    case TargetFormat::Kind::ScreenCompatible: {
-        const pvw::unique_screen_dc screen = pvw::screen_dc();
-        bitmap_.reset(CreateCompatibleBitmap(screen.get(), width, height));
-        break;
-    }
-    case TargetFormat::Kind::Monochrome:
-        bitmap_.reset(CreateBitmap(width, height, 1, 1, nullptr));
-        break;
-    }
-    if (!bitmap_)
-        return;
-    selection_.select(dc_.get(), bitmap_.get());
-}
-
-int FormatCanvas::bitsPerPixel() const {
-    BITMAP description{};
-    return bitmap_ && GetObjectW(bitmap_.get(), sizeof description, &description) != 0
-               ? description.bmBitsPixel
-               : 0;
-}
-
-std::vector<std::uint8_t> FormatCanvas::Bytes() const {
-    GdiFlush();
-    BITMAP description{};
-    if (!bitmap_ || GetObjectW(bitmap_.get(), sizeof description, &description) == 0)
-        return {};
-    // Rows as GetBitmapBits lays them out whatever the kind of bitmap: whole 16-bit words.
-    const std::size_t stride =
-        (static_cast<std::size_t>(description.bmWidth) * description.bmBitsPixel + 15) / 16 * 2;
-    std::vector<std::uint8_t> bytes(stride * description.bmHeight);
-    GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes.size()), bytes.data());
-    return bytes;
 }
 
 } // namespace hostile

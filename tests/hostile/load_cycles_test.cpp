@@ -6,7 +6,9 @@
 #include "hostile/paint_clock.h"
 #include "hostile/process_counters.h"
 
+#include "handles/kernel_handles.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +34,14 @@ using Picture = std::vector<std::uint32_t>;
 // A turned text with the pattern effect: fonts, a pattern brush and a clip region in every
 // paint, at a fraction of the cost of tiled rows.
 const PropertyList& TurnedPatternText() {
-    static const PropertyList list{{L"documentsize_x", L"2970"},
-                                   {L"documentsize_y", L"2100"},
-                                   {L"cc_copyguard_text", L"SECRET"},
-                                   {L"cc_copyguard_size", L"300"},
-                                   {L"cc_copyguard_angle", L"30"},
-                                   {L"cc_copyguard_patterneffects", L"reversepatterns"},
-                                   {L"color", L"magenta"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2970"},
+        {PVW_KEY_DOCUMENTSIZE_Y, L"2100"},
+        {PVW_HOST_KEY_TEXT, L"SECRET"},
+        {PVW_HOST_KEY_SIZE, L"300"},
+        {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA}};
     return list;
 }
 
@@ -205,10 +208,9 @@ DWORD WINAPI RunJob(void* job) {
 // Runs the job on a new thread made as a host without a C++ runtime would, and waits for its
 // end. (A thread of the standard library leaves one handle of its own behind for a while.)
 void RunOnFreshThread(std::function<void()> job) {
-    const HANDLE thread = CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr);
-    ASSERT_NE(thread, nullptr);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+    const pvw::unique_kernel_handle thread(CreateThread(nullptr, 0, &RunJob, &job, 0, nullptr));
+    ASSERT_TRUE(thread);
+    WaitForSingleObject(thread.get(), INFINITE);
 }
 
 // The plug-in keeps per-thread state for every thread that calls it, not only the loader.

@@ -7,6 +7,7 @@
 #include "hostile/hang_watch.h"
 #include "hostile/hostile_settings.h"
 #include "hostile/paint_clock.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +90,12 @@ void Report(const RunSummary& summary, const CaseOptions& options) {
 }
 
 const PropertyList& KnownPreview() {
-    static const PropertyList list{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                   {L"cc_copyguard_size", L"18"},
-                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                                   {L"cc_copyguard_angle", L"30"},
-                                   {L"color", L"magenta"},
-                                   {L"reversepatterns", L"on"},
-                                   {L"fontstyle", L"bold"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"},         {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"},      {PVW_HOST_KEY_SIZE, L"18"},
+        {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED}, {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},        {PVW_KEY_REVERSEPATTERNS, PVW_ON},
+        {PVW_KEY_FONTSTYLE, PVW_FONTSTYLE_BOLD}};
     return list;
 }
 

@@ -5,6 +5,7 @@
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct SlowInput {
     bool bareTarget; // a DC without a bitmap instead of a 161 x 97 canvas
 };
 
-const Settings kA4 = {{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}};
+const Settings kA4 = {{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
 const std::wstring kFiveThousandW(5000, L'W');
 
 Settings With(Settings base, const Settings& more) {
@@ -59,32 +60,32 @@ void ExpectEachPaintsInTime(const std::vector<SlowInput>& inputs) {
 TEST(SlowInput, TiledInputsThatTookMinutesPaintInTime) {
     ExpectEachPaintsInTime({
         {"5,000 letters in rows at 45 degrees",
-         With(kA4, {{L"text", kFiveThousandW},
-                    {L"size", L"24"},
-                    {L"repeat", L"repeat"},
-                    {L"angle", L"45"}}),
+         With(kA4, {{PVW_KEY_TEXT, kFiveThousandW},
+                    {PVW_KEY_SIZE, L"24"},
+                    {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+                    {PVW_KEY_ANGLE, L"45"}}),
          false},
         {"5,000 letters in rotated rows at 45 degrees",
-         With(kA4, {{L"text", kFiveThousandW},
-                    {L"size", L"24"},
-                    {L"repeat", L"repeatandrotatecarriagereturn"},
-                    {L"angle", L"45"}}),
+         With(kA4, {{PVW_KEY_TEXT, kFiveThousandW},
+                    {PVW_KEY_SIZE, L"24"},
+                    {PVW_KEY_REPEAT, PVW_REPEAT_ROTATED},
+                    {PVW_KEY_ANGLE, L"45"}}),
          false},
         // A size beyond int draws with the smallest font: rows one pixel apart.
         {"5,000 letters of the smallest font in rotated rows at 7 degrees",
-         With(kA4, {{L"cc_copyguard_text", kFiveThousandW},
-                    {L"size", L"2147483647"},
-                    {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                    {L"cc_copyguard_angle", L"7"}}),
+         With(kA4, {{PVW_HOST_KEY_TEXT, kFiveThousandW},
+                    {PVW_KEY_SIZE, L"2147483647"},
+                    {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED},
+                    {PVW_HOST_KEY_ANGLE, L"7"}}),
          false},
         // One pixel and a negative paper width: a page 40 million pixels wide, and a
         // requested font height of -146 million pixels that is realised a few pixels tall.
         {"a huge requested font on a page 40 million pixels wide",
-         {{L"documentsize_x", L"-99999999999"},
-          {L"documentsize_y", L"1498"},
-          {L"cc_copyguard_size", L"-2147483648"},
-          {L"cc_copyguard_repeat", L"repeat"},
-          {L"text", L"username YYYY/MM/DD hh:mm"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"-99999999999"},
+          {PVW_KEY_DOCUMENTSIZE_Y, L"1498"},
+          {PVW_HOST_KEY_SIZE, L"-2147483648"},
+          {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS},
+          {PVW_KEY_TEXT, L"username YYYY/MM/DD hh:mm"}},
          true},
     });
 }
@@ -92,26 +93,27 @@ TEST(SlowInput, TiledInputsThatTookMinutesPaintInTime) {
 // In the one-pixel font these texts measure no width, so the tiling puts a copy of 5,000
 // glyphs in every pixel column (14 s per paint when each copy was drawn by itself).
 TEST(SlowInput, GlyphsWithoutWidthTiledPaintInTime) {
-    const Settings paper = {
-        {L"documentsize_x", L"3942"}, {L"documentsize_y", L"3177"}, {L"linespace", L"16"}};
+    const Settings paper = {{PVW_KEY_DOCUMENTSIZE_X, L"3942"},
+                            {PVW_KEY_DOCUMENTSIZE_Y, L"3177"},
+                            {PVW_KEY_LINESPACE, L"16"}};
     std::wstring reversedPairs;
     while (reversedPairs.size() < 5000)
         reversedPairs += L"\xDC00\xD800";
     ExpectEachPaintsInTime({
         {"5,000 combining marks in rows at 30 degrees",
-         With(
-             paper,
-             {{L"text", std::wstring(5000, L'\x0301')}, {L"repeat", L"repeat"}, {L"angle", L"30"}}),
+         With(paper, {{PVW_KEY_TEXT, std::wstring(5000, L'\x0301')},
+                      {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+                      {PVW_KEY_ANGLE, L"30"}}),
          false},
         {"a letter and 4,999 combining marks in rows at -149 degrees",
-         With(paper, {{L"text", L"a" + std::wstring(4999, L'\x0301')},
-                      {L"repeat", L"repeat"},
-                      {L"angle", L"-149"}}),
+         With(paper, {{PVW_KEY_TEXT, L"a" + std::wstring(4999, L'\x0301')},
+                      {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+                      {PVW_KEY_ANGLE, L"-149"}}),
          false},
         {"2,500 reversed surrogate pairs in rotated rows at 8 degrees",
-         With(paper, {{L"text", reversedPairs},
-                      {L"repeat", L"repeatandrotatecarriagereturn"},
-                      {L"angle", L"8"}}),
+         With(paper, {{PVW_KEY_TEXT, reversedPairs},
+                      {PVW_KEY_REPEAT, PVW_REPEAT_ROTATED},
+                      {PVW_KEY_ANGLE, L"8"}}),
          false},
     });
 }
@@ -268,16 +270,16 @@ TEST(SlowInput, TheDensestTilingsEndOnEveryTargetFormat) {
     pvwhost::PluginLibrary library;
     HangWatch watch(kHungSeconds);
     const std::pair<const wchar_t*, const wchar_t*> tilings[] = {
-        {L"repeat", L"0"}, {L"repeatandrotatecarriagereturn", L"90"}};
+        {PVW_KEY_REPEAT, L"0"}, {L"repeatandrotatecarriagereturn", L"90"}};
     for (const TargetFormat& format : HostTargetFormats())
         for (const auto& [repeat, angle] : tilings) {
             const pvwhost::PropertyList list{
-                {L"documentsize_x", L"2100"},      {L"documentsize_y", L"2970"},
-                {L"cc_copyguard_text", L"W"},      {L"cc_copyguard_size", L"1"},
-                {L"cc_copyguard_linespace", L"0"}, {L"cc_copyguard_repeat", repeat},
-                {L"cc_copyguard_angle", angle}};
+                {PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                {PVW_HOST_KEY_TEXT, L"W"},         {PVW_HOST_KEY_SIZE, L"1"},
+                {PVW_HOST_KEY_LINESPACE, L"0"},    {PVW_HOST_KEY_REPEAT, repeat},
+                {PVW_HOST_KEY_ANGLE, angle}};
             pvwhost::PreviewObject object(library);
-            FormatCanvas canvas(format, 800, 1100);
+            FormatCanvas canvas(format.bitmap, 800, 1100);
             ASSERT_TRUE(canvas.ok()) << format.name;
             const std::string name = std::string(format.name) + ", " + pvwhost::ToUtf8(repeat) +
                                      " at " + pvwhost::ToUtf8(angle);

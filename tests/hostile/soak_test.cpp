@@ -6,6 +6,7 @@
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,15 +25,16 @@ using pvwhost::PropertyList;
 
 // The pattern effect and the rotated rows: the paint that makes the most GDI objects.
 const PropertyList& PatternRows() {
-    static const PropertyList list{{L"documentsize_x", L"2970"},
-                                   {L"documentsize_y", L"2100"},
-                                   {L"cc_copyguard_text", L"SECRET"},
-                                   {L"cc_copyguard_size", L"200"},
-                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                                   {L"cc_copyguard_angle", L"30"},
-                                   {L"cc_copyguard_patterneffects", L"reversepatterns"},
-                                   {L"color", L"magenta"},
-                                   {L"fontstyle", L"bold"}};
+    static const PropertyList list{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2970"},
+        {PVW_KEY_DOCUMENTSIZE_Y, L"2100"},
+        {PVW_HOST_KEY_TEXT, L"SECRET"},
+        {PVW_HOST_KEY_SIZE, L"200"},
+        {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED},
+        {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+        {PVW_KEY_FONTSTYLE, PVW_FONTSTYLE_BOLD}};
     return list;
 }
 

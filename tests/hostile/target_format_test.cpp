@@ -5,6 +5,7 @@
 
 #include "host/picture_reference.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,12 @@ const std::vector<DenseScene>& DenseScenes() {
          WithPattern(Tiled(Layout::Repeat, 45, 2, 0, L"ab"), RGB(0, 254, 254)),
          150,
          210,
-         {{L"color", L"cyan"}}},
+         {{PVW_KEY_COLOR, PVW_COLOR_CYAN}}},
         {"light magenta rotated rows on the checkerboard",
          WithPattern(Tiled(Layout::Rotated, 151, 1, 0, L"Wi"), RGB(251, 150, 251)),
          150,
          210,
-         {{L"color", L"magenta"}, {L"density", L"light"}}},
+         {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}, {PVW_KEY_DENSITY, PVW_DENSITY_LIGHT}}},
         // The page reaches above the bitmap: copies at negative coordinates are drawn by
         // the system among the others.
         {"a page that starts above the bitmap",
@@ -79,7 +80,7 @@ const std::vector<DenseScene>& DenseScenes() {
          OnASquarePage(Tiled(Layout::Repeat, -60, 2, 0, L"W"), RGB(100, 100, 100)),
          150,
          110,
-         {{L"density", L"middle"}}},
+         {{PVW_KEY_DENSITY, PVW_DENSITY_MIDDLE}}},
     };
     return scenes;
 }
@@ -121,8 +122,8 @@ TEST(TargetFormats, DenseTilingsHaveTheCopyByCopyPixelsOfEveryFormat) {
     for (const TargetFormat& format : HostTargetFormats())
         for (const DenseScene& dense : DenseScenes()) {
             SCOPED_TRACE(testing::Message() << format.name << ", " << dense.name);
-            FormatCanvas painted(format, dense.width, dense.height);
-            FormatCanvas expected(format, dense.width, dense.height);
+            FormatCanvas painted(format.bitmap, dense.width, dense.height);
+            FormatCanvas expected(format.bitmap, dense.width, dense.height);
             ASSERT_TRUE(painted.ok() && expected.ok());
             pvwhost::PropertyList list;
             for (const auto& [key, value] : dense.colour)

@@ -4,6 +4,7 @@
 #include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -80,13 +81,13 @@ TEST(OwnPathBracket, DenseTilingsGoIntoTheDerivedRenderersPath) {
     };
     for (const Tiling& tiling : tilings) {
         SCOPED_TRACE(tiling.name);
-        const PropertyMap settings{{L"documentsize_x", L"2100"},
-                                   {L"documentsize_y", L"2970"},
-                                   {L"text", L"W"},
-                                   {L"size", L"2"},
-                                   {L"linespace", L"0"},
-                                   {L"repeat", tiling.repeat},
-                                   {L"angle", tiling.angle}};
+        const PropertyMap settings{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                                   {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                                   {PVW_KEY_TEXT, L"W"},
+                                   {PVW_KEY_SIZE, L"2"},
+                                   {PVW_KEY_LINESPACE, L"0"},
+                                   {PVW_KEY_REPEAT, tiling.repeat},
+                                   {PVW_KEY_ANGLE, tiling.angle}};
         SelfBracketingRenderer tiled;
         const auto painted = Painted(tiled, settings);
         SelfBracketingRenderer reference;

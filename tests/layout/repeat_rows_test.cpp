@@ -1,5 +1,6 @@
 #include "layout/placement_geometry.h"
 
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,7 @@ struct FailingSecondPass : TestRenderer {
 TEST(DrawRepeatRotated, RestoresAndDeletesTheTurnedFontWhenAPassFails) {
     FailingSecondPass renderer;
     renderer.PaintOnce(200, 280);
-    renderer.SetProperties({{L"size", L"24"}});
+    renderer.SetProperties({{PVW_KEY_SIZE, L"24"}});
     LOGFONTW description{};
     description.lfHeight = -12;
     const pvw::unique_hfont pattern(CreateFontIndirectW(&description));

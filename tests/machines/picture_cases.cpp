@@ -1,10 +1,11 @@
 #include "machines/picture_cases.h"
 
+#include "pvw_settings.h"
+#include "support/picture_scenes.h"
+
 namespace machines {
 
 namespace {
-
-enum class Layout { Single, Repeat, Rotated };
 
 // One picture as the picture tests describe it; the settings below spell it out in full.
 struct Scene {
@@ -30,16 +31,16 @@ std::wstring Number(int value) {
 
 const wchar_t* Style(const Scene& s) {
     if (s.bold)
-        return s.italic ? L"bolditalic" : L"bold";
-    return s.italic ? L"italic" : L"regular";
+        return s.italic ? PVW_FONTSTYLE_BOLDITALIC : PVW_FONTSTYLE_BOLD;
+    return s.italic ? PVW_FONTSTYLE_ITALIC : PVW_FONTSTYLE_REGULAR;
 }
 
 const wchar_t* Repeat(Layout layout) {
     switch (layout) {
     case Layout::Repeat:
-        return L"repeat";
+        return PVW_REPEAT_ROWS;
     case Layout::Rotated:
-        return L"repeatandrotatecarriagereturn";
+        return PVW_REPEAT_ROTATED;
     default:
         return L"";
     }
@@ -51,22 +52,23 @@ PictureCase Case(std::string name, const Scene& s) {
     c.width = s.width;
     c.height = s.height;
     c.settings = {
-        {L"documentsize_x", Number(s.docX)},
-        {L"documentsize_y", Number(s.docY)},
-        {L"orientation", s.landscape ? L"landscape" : L"portrait"},
-        {L"cc_copyguard_texttype", s.textType},
-        {L"cc_copyguard_text", s.text},
-        {L"font", s.face},
-        {L"fontstyle", Style(s)},
-        {L"cc_copyguard_size", std::to_wstring(s.size)},
-        {L"color", s.colour},
-        {L"density", s.density},
-        {L"cc_copyguard_angle", std::to_wstring(s.angle < 0 ? s.angle + 360 : s.angle)},
-        {L"cc_copyguard_position", s.position},
-        {L"cc_copyguard_repeat", Repeat(s.layout)},
-        {L"cc_copyguard_linespace", std::to_wstring(s.lineSpace)},
-        {L"cc_copyguard_patterneffects", s.pattern ? L"reversepatterns" : L"normal"},
-        {L"outline", L"off"},
+        {PVW_KEY_DOCUMENTSIZE_X, Number(s.docX)},
+        {PVW_KEY_DOCUMENTSIZE_Y, Number(s.docY)},
+        {PVW_KEY_ORIENTATION, s.landscape ? PVW_ORIENTATION_LANDSCAPE : PVW_ORIENTATION_PORTRAIT},
+        {PVW_HOST_KEY_TEXTTYPE, s.textType},
+        {PVW_HOST_KEY_TEXT, s.text},
+        {PVW_KEY_FONT, s.face},
+        {PVW_KEY_FONTSTYLE, Style(s)},
+        {PVW_HOST_KEY_SIZE, std::to_wstring(s.size)},
+        {PVW_KEY_COLOR, s.colour},
+        {PVW_KEY_DENSITY, s.density},
+        {PVW_HOST_KEY_ANGLE, std::to_wstring(s.angle < 0 ? s.angle + 360 : s.angle)},
+        {PVW_HOST_KEY_POSITION, s.position},
+        {PVW_HOST_KEY_REPEAT, Repeat(s.layout)},
+        {PVW_HOST_KEY_LINESPACE, std::to_wstring(s.lineSpace)},
+        {PVW_HOST_KEY_PATTERNEFFECTS,
+         s.pattern ? PVW_PATTERNEFFECTS_REVERSEPATTERNS : PVW_PATTERNEFFECTS_NORMAL},
+        {PVW_KEY_OUTLINE, PVW_OFF},
     };
     return c;
 }
@@ -100,13 +102,12 @@ void Positions(std::vector<PictureCase>& cases) {
     Scene s;
     s.text = L"Draft";
     s.size = 48;
-    for (const wchar_t* position : {L"", L"center", L"topleft", L"centertop", L"topright",
-                                    L"bottomleft", L"centerbottom", L"bottomright", L"Center"}) {
+    for (const wchar_t* position : kPositionWords) {
         s.position = position;
         cases.push_back(Case("position '" + Narrow(position) + "'", s));
     }
     s.angle = 45;
-    for (const wchar_t* position : {L"", L"topleft"}) {
+    for (const wchar_t* position : kTurnedPositionWords) {
         s.position = position;
         cases.push_back(Case("position '" + Narrow(position) + "' at 45", s));
     }
@@ -172,35 +173,10 @@ void ColoursTextsAndPatterns(std::vector<PictureCase>& cases) {
 }
 
 void Tilings(std::vector<PictureCase>& cases) {
-    struct Tiling {
-        Layout layout;
-        int angle, size, lineSpace;
-        const wchar_t* text;
-    };
-    const Tiling tilings[] = {
-        {Layout::Repeat, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Repeat, 90, 18, 0, L"COPY"},
-        {Layout::Repeat, -90, 18, 6, L"COPY"},
-        {Layout::Repeat, 180, 24, 12, L"Secret"},
-        {Layout::Repeat, -45, 12, 30, L"Internal use"},
-        {Layout::Repeat, 135, 30, 3, L"Void"},
-        {Layout::Rotated, 0, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 30, 24, 12, L"CONFIDENTIAL"},
-        {Layout::Rotated, 180, 20, 4, L"Secret"},
-        {Layout::Rotated, -179, 20, 4, L"Secret"},
-        {Layout::Rotated, 90, 16, 8, L"Copy"},
-        {Layout::Repeat, 30, 4, 0, L"tiny"},
-        {Layout::Rotated, 60, 3, 0, L"i"},
-        {Layout::Rotated, 30, 1, 0, L"W"},
-        {Layout::Repeat, 45, 2, 0, L"ab"},
-        {Layout::Repeat, 0, 2, -1, L"mm"},
-        {Layout::Rotated, -120, 3, 0, L"Wy"},
-    };
-    for (const Tiling& t : tilings) {
+    for (const Tiling& t : kTilings) {
         Scene s;
-        s.width = 400;
-        s.height = 560;
+        s.width = kTilingWidth;
+        s.height = kTilingHeight;
         s.layout = t.layout;
         s.angle = t.angle;
         s.size = t.size;
@@ -249,25 +225,20 @@ void Tilings(std::vector<PictureCase>& cases) {
             Case(layout == Layout::Rotated ? "upside-down rows of T" : "rows of T", tee));
     }
 
-    const int angles[] = {-179, -135, -91, -60, -1, 1, 29, 61, 89, 91, 119, 151, 179, 180};
-    const wchar_t* texts[] = {L"W", L"ab", L"Wy.", L"i i"};
-    int round = 0;
-    for (int angle : angles)
-        for (int size : {1, 3, 6}) {
-            Scene s;
-            s.width = 200;
-            s.height = 280;
-            s.angle = angle;
-            s.size = size;
-            s.text = texts[round % 4];
-            s.lineSpace = round % 3 - 1;
-            s.layout = round % 2 == 0 ? Layout::Repeat : Layout::Rotated;
-            s.pattern = round % 5 == 0;
-            ++round;
-            cases.push_back(Case("dense tiling at " + std::to_string(angle) + ", " +
-                                     std::to_string(size) + " pt",
-                                 s));
-        }
+    for (const DenseTiling& dense : DenseTilings()) {
+        Scene s;
+        s.width = kDenseWidth;
+        s.height = kDenseHeight;
+        s.angle = dense.angle;
+        s.size = dense.size;
+        s.text = dense.text;
+        s.lineSpace = dense.lineSpace;
+        s.layout = dense.layout;
+        s.pattern = dense.pattern;
+        cases.push_back(Case("dense tiling at " + std::to_string(dense.angle) + ", " +
+                                 std::to_string(dense.size) + " pt",
+                             s));
+    }
 }
 
 // The angle reaches sin and cos in every layout: a sweep through the quadrants and their

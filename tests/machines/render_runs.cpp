@@ -1,6 +1,6 @@
 #include "machines/render_runs.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/kernel_handles.h"
 #include "support/child_process.h"
 
 #include <windows.h>
@@ -64,9 +64,9 @@ private:
 
 void RunAll(std::vector<RenderRun>& runs, const std::wstring& directory, int parallel) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const pvw::unique_kernel_handle nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const pvw::unique_file nul(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     struct Running {
         std::unique_ptr<Process> process;
         RenderRun* run;

@@ -3,6 +3,7 @@
 #include "renderer/preview_renderer.h"
 
 #include "pvw.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,10 @@ const HDC kSomeDc = reinterpret_cast<HDC>(0x1234);
 
 TEST(PaintImage, HandsTheBuiltMapToSetPropertiesThenPaints) {
     RecordingImage image;
-    PropertyNode second{L"text", L"ignored", nullptr};
-    PropertyNode first{L"text", L"kept", &second};
+    PropertyNode second{PVW_KEY_TEXT, L"ignored", nullptr};
+    PropertyNode first{PVW_KEY_TEXT, L"kept", &second};
     EXPECT_EQ(PaintImage(&image, &first, kSomeDc), 1);
-    EXPECT_EQ(image.received, (PropertyMap{{L"text", L"kept"}}));
+    EXPECT_EQ(image.received, (PropertyMap{{PVW_KEY_TEXT, L"kept"}}));
     EXPECT_EQ(image.paints, 1);
     EXPECT_EQ(image.painted, kSomeDc);
 }
@@ -80,8 +81,11 @@ TEST(CreatePreviewRenderer, GivesOneOwnedRenderer) {
     EXPECT_TRUE(renderer->Initialize());
 }
 
+// The refusal is a check of its own, seen outside any containment, not a fault caught there.
 TEST(PreviewObject, AnObjectWithoutRendererRefusesToPaint) {
     pvw::PreviewObject object; // never initialised
+    EXPECT_THROW(object.SetProperties(PropertyMap{{L"k", L"v"}}), std::logic_error);
+    EXPECT_THROW(object.Paint(kSomeDc), std::logic_error);
     PropertyNode usable{L"k", L"v", nullptr};
     EXPECT_EQ(PaintImage(&object, &usable, kSomeDc), 0);
 }

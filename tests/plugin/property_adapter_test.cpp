@@ -1,5 +1,6 @@
 #include "plugin/property_adapter.h"
 
+#include "pvw_settings.h"
 #include "support/locale_expectation.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ using pvw::PropertyMap;
 using pvw::TranslateHostProperties;
 
 std::optional<std::wstring> AngleFor(const std::wstring& hostAngle) {
-    const PropertyMap out = TranslateHostProperties({{L"cc_copyguard_angle", hostAngle}});
-    const auto found = out.find(L"angle");
+    const PropertyMap out = TranslateHostProperties({{PVW_HOST_KEY_ANGLE, hostAngle}});
+    const auto found = out.find(PVW_KEY_ANGLE);
     if (found == out.end())
         return std::nullopt;
     return found->second;
@@ -52,32 +53,36 @@ TEST(HostAngle, DecimalPointRounds) {
 }
 
 TEST(HostKeys, AreRenamedAndEverythingElsePassesUnchanged) {
-    const PropertyMap host = {{L"cc_copyguard_text", L"Secret"},
-                              {L"cc_copyguard_size", L"24"},
-                              {L"cc_copyguard_position", L"topleft"},
-                              {L"cc_copyguard_repeat", L"repeat"},
-                              {L"cc_copyguard_linespace", L"12"},
-                              {L"cc_copyguard_patterneffects", L"backgroundonly"},
-                              {L"cc_copyguard_texttype", L"loginname"},
-                              {L"color", L"cyan"},
+    const PropertyMap host = {{PVW_HOST_KEY_TEXT, L"Secret"},
+                              {PVW_HOST_KEY_SIZE, L"24"},
+                              {PVW_HOST_KEY_POSITION, PVW_POSITION_TOPLEFT},
+                              {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS},
+                              {PVW_HOST_KEY_LINESPACE, L"12"},
+                              {PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_BACKGROUNDONLY},
+                              {PVW_HOST_KEY_TEXTTYPE, PVW_TEXTTYPE_LOGINNAME},
+                              {PVW_KEY_COLOR, PVW_COLOR_CYAN},
                               {L"unknown_key", L"kept"},
                               {L"CC_COPYGUARD_TEXT", L"not a host key"}};
-    const PropertyMap expected = {
-        {L"text", L"Secret"},        {L"size", L"24"},
-        {L"position", L"topleft"},   {L"repeat", L"repeat"},
-        {L"linespace", L"12"},       {L"patterneffects", L"backgroundonly"},
-        {L"texttype", L"loginname"}, {L"color", L"cyan"},
-        {L"unknown_key", L"kept"},   {L"CC_COPYGUARD_TEXT", L"not a host key"}};
+    const PropertyMap expected = {{PVW_KEY_TEXT, L"Secret"},
+                                  {PVW_KEY_SIZE, L"24"},
+                                  {PVW_KEY_POSITION, PVW_POSITION_TOPLEFT},
+                                  {PVW_KEY_REPEAT, PVW_REPEAT_ROWS},
+                                  {PVW_KEY_LINESPACE, L"12"},
+                                  {PVW_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_BACKGROUNDONLY},
+                                  {PVW_KEY_TEXTTYPE, PVW_TEXTTYPE_LOGINNAME},
+                                  {PVW_KEY_COLOR, PVW_COLOR_CYAN},
+                                  {L"unknown_key", L"kept"},
+                                  {L"CC_COPYGUARD_TEXT", L"not a host key"}};
     EXPECT_EQ(TranslateHostProperties(host), expected);
 }
 
 TEST(HostKeys, OfTwoEntriesForOneKeyTheFirstInKeyOrderWins) {
-    EXPECT_EQ(TranslateHostProperties({{L"text", L"renderer"}, {L"cc_copyguard_text", L"host"}}),
-              (PropertyMap{{L"text", L"host"}}));
-    EXPECT_EQ(TranslateHostProperties({{L"angle", L"10"}, {L"cc_copyguard_angle", L"20"}}),
-              (PropertyMap{{L"angle", L"10"}}));
-    EXPECT_EQ(TranslateHostProperties({{L"angle", L"10"}, {L"cc_copyguard_angle", L"400"}}),
-              (PropertyMap{{L"angle", L"10"}}));
+    EXPECT_EQ(TranslateHostProperties({{PVW_KEY_TEXT, L"renderer"}, {PVW_HOST_KEY_TEXT, L"host"}}),
+              (PropertyMap{{PVW_KEY_TEXT, L"host"}}));
+    EXPECT_EQ(TranslateHostProperties({{PVW_KEY_ANGLE, L"10"}, {PVW_HOST_KEY_ANGLE, L"20"}}),
+              (PropertyMap{{PVW_KEY_ANGLE, L"10"}}));
+    EXPECT_EQ(TranslateHostProperties({{PVW_KEY_ANGLE, L"10"}, {PVW_HOST_KEY_ANGLE, L"400"}}),
+              (PropertyMap{{PVW_KEY_ANGLE, L"10"}}));
     EXPECT_TRUE(TranslateHostProperties({}).empty());
 }
 

@@ -3,6 +3,7 @@
 #include "default_settings.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,11 @@ TEST(ParseArguments, SettingsFileEntriesTakeTheirPlaceAmongTheArguments) {
     const auto parsed =
         ParseArguments({L"text=first", L"--settings", file.path(), L"color=black", L"text=last"});
     ASSERT_TRUE(parsed.ok);
-    const Settings expected{{L"text", L"first"},
-                            {L"color", L"cyan"},
-                            {L"text", L"from file"},
-                            {L"color", L"black"},
-                            {L"text", L"last"}};
+    const Settings expected{{PVW_KEY_TEXT, L"first"},
+                            {PVW_KEY_COLOR, PVW_COLOR_CYAN},
+                            {PVW_KEY_TEXT, L"from file"},
+                            {PVW_KEY_COLOR, PVW_COLOR_BLACK},
+                            {PVW_KEY_TEXT, L"last"}};
     EXPECT_EQ(parsed.options.settings, expected);
 }
 
@@ -70,15 +71,17 @@ TEST(ParseArguments, GivenSettingsApplyOverTheDefaultsUnlessOnlyTheyAreAskedFor)
     ASSERT_TRUE(over.ok);
     const Settings sent = pvwrender::SettingsToSend(over.options);
     EXPECT_EQ(sent.size(), pvwrender::DefaultSettings().size());
-    EXPECT_NE(std::find(sent.begin(), sent.end(), pvwrender::Setting{L"color", L"cyan"}),
-              sent.end());
-    EXPECT_NE(std::find(sent.begin(), sent.end(), pvwrender::Setting{L"documentsize_x", L"2100"}),
-              sent.end());
+    EXPECT_NE(
+        std::find(sent.begin(), sent.end(), pvwrender::Setting{PVW_KEY_COLOR, PVW_COLOR_CYAN}),
+        sent.end());
+    EXPECT_NE(
+        std::find(sent.begin(), sent.end(), pvwrender::Setting{PVW_KEY_DOCUMENTSIZE_X, L"2100"}),
+        sent.end());
 
     const auto only = ParseArguments({L"color=cyan", L"--no-defaults", L"color=black"});
     ASSERT_TRUE(only.ok);
     EXPECT_EQ(pvwrender::SettingsToSend(only.options),
-              (Settings{{L"color", L"cyan"}, {L"color", L"black"}}));
+              (Settings{{PVW_KEY_COLOR, PVW_COLOR_CYAN}, {PVW_KEY_COLOR, PVW_COLOR_BLACK}}));
 
     const SettingsFile empty("# nothing\n");
     const auto nothing = ParseArguments({L"--settings=" + empty.path(), L"--no-defaults"});

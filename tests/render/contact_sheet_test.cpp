@@ -4,6 +4,7 @@
 #include "preview_paint.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,32 +17,34 @@ using pvwhost::PluginLibrary;
 using pvwhost::PreviewObject;
 using pvwrender::Settings;
 
-const wchar_t kHostPrefix[] = L"cc_copyguard_";
+const wchar_t kHostPrefix[] = PVW_HOST_KEY_PREFIX;
 
 std::wstring RendererKey(const std::wstring& key) {
     return key.rfind(kHostPrefix, 0) == 0 ? key.substr(wcslen(kHostPrefix)) : key;
 }
 
 bool HasHostKey(const std::wstring& renderer_key) {
-    static const std::set<std::wstring> keys{L"text",           L"size",    L"angle",
-                                             L"position",       L"repeat",  L"linespace",
-                                             L"patterneffects", L"texttype"};
+    static const std::set<std::wstring> keys{
+        PVW_KEY_TEXT,   PVW_KEY_SIZE,      PVW_KEY_ANGLE,          PVW_KEY_POSITION,
+        PVW_KEY_REPEAT, PVW_KEY_LINESPACE, PVW_KEY_PATTERNEFFECTS, PVW_KEY_TEXTTYPE};
     return keys.count(renderer_key) != 0;
 }
 
 bool IsEffectKey(const std::wstring& key) {
-    return key == L"patterneffects" || key == L"outline" || key == L"reversepatterns";
+    return key == PVW_KEY_PATTERNEFFECTS || key == PVW_KEY_OUTLINE ||
+           key == PVW_KEY_REVERSEPATTERNS;
 }
 
 // Whether the three effect settings of a cell turn the pattern effect on.
 bool ShowsPatternEffect(const Settings& overrides) {
     for (const auto& [key, value] : overrides) {
         const std::wstring name = RendererKey(key);
-        if ((name == L"outline" || name == L"reversepatterns") && value == L"on")
+        if ((name == PVW_KEY_OUTLINE || name == PVW_KEY_REVERSEPATTERNS) && value == PVW_ON)
             return true;
-        if (name == L"patterneffects" &&
-            (value == L"reversepatterns" || value == L"backgroundonly" ||
-             value == L"reversepatternsandbackgroundonly"))
+        if (name == PVW_KEY_PATTERNEFFECTS &&
+            (value == PVW_PATTERNEFFECTS_REVERSEPATTERNS ||
+             value == PVW_PATTERNEFFECTS_BACKGROUNDONLY ||
+             value == PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY))
             return true;
     }
     return false;
@@ -51,32 +54,33 @@ bool ShowsPatternEffect(const Settings& overrides) {
 // so they are turned the other way together.
 std::wstring Contrary(const std::wstring& key, const std::wstring& value, bool effect) {
     if (IsEffectKey(key)) {
-        if (key == L"patterneffects")
-            return effect ? L"textonly" : L"backgroundonly";
-        return effect ? L"off" : L"on";
+        if (key == PVW_KEY_PATTERNEFFECTS)
+            return effect ? PVW_PATTERNEFFECTS_TEXTONLY : PVW_PATTERNEFFECTS_BACKGROUNDONLY;
+        return effect ? PVW_OFF : PVW_ON;
     }
-    if (key == L"angle")
+    if (key == PVW_KEY_ANGLE)
         return L"90";
-    if (key == L"position")
-        return value == L"topleft" ? L"bottomright" : L"topleft";
-    if (key == L"repeat")
-        return value.empty() ? L"repeat" : L"";
-    if (key == L"color")
-        return value == L"black" ? L"magenta" : L"black";
-    if (key == L"density")
-        return value == L"verylight" ? L"verydark" : L"verylight";
-    if (key == L"orientation")
-        return value == L"landscape" ? L"portrait" : L"landscape";
-    if (key == L"font")
+    if (key == PVW_KEY_POSITION)
+        return value == PVW_POSITION_TOPLEFT ? PVW_POSITION_BOTTOMRIGHT : PVW_POSITION_TOPLEFT;
+    if (key == PVW_KEY_REPEAT)
+        return value.empty() ? PVW_REPEAT_ROWS : L"";
+    if (key == PVW_KEY_COLOR)
+        return value == PVW_COLOR_BLACK ? PVW_COLOR_MAGENTA : PVW_COLOR_BLACK;
+    if (key == PVW_KEY_DENSITY)
+        return value == PVW_DENSITY_VERYLIGHT ? PVW_DENSITY_VERYDARK : PVW_DENSITY_VERYLIGHT;
+    if (key == PVW_KEY_ORIENTATION)
+        return value == PVW_ORIENTATION_LANDSCAPE ? PVW_ORIENTATION_PORTRAIT
+                                                  : PVW_ORIENTATION_LANDSCAPE;
+    if (key == PVW_KEY_FONT)
         return value == L"Liberation Serif" ? L"Liberation Mono" : L"Liberation Serif";
-    if (key == L"fontstyle")
-        return value == L"regular" ? L"bold" : L"regular";
-    if (key == L"size")
+    if (key == PVW_KEY_FONTSTYLE)
+        return value == PVW_FONTSTYLE_REGULAR ? PVW_FONTSTYLE_BOLD : PVW_FONTSTYLE_REGULAR;
+    if (key == PVW_KEY_SIZE)
         return value == L"12" ? L"60" : L"12";
-    if (key == L"text")
+    if (key == PVW_KEY_TEXT)
         return value == L"x" ? L"y" : L"x";
-    if (key == L"texttype")
-        return value == L"loginname" ? L"userdefined" : L"loginname";
+    if (key == PVW_KEY_TEXTTYPE)
+        return value == PVW_TEXTTYPE_LOGINNAME ? PVW_TEXTTYPE_USERDEFINED : PVW_TEXTTYPE_LOGINNAME;
     ADD_FAILURE() << "no contrary value for " << pvwhost::ToUtf8(key);
     return value;
 }

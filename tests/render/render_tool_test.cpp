@@ -7,6 +7,7 @@
 #include "support/child_process.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST(RenderTool, WritesTheDefaultPictureAsAHostPaintsIt) {
 
 TEST(RenderTool, SettingsGivenChangeTheDefaultPictureOnlyWhereTheySay) {
     ScratchDirectory directory;
-    const pvwrender::Settings given{{L"color", L"cyan"}, {L"cc_copyguard_text", L"DRAFT"}};
+    const pvwrender::Settings given{{PVW_KEY_COLOR, PVW_COLOR_CYAN}, {PVW_HOST_KEY_TEXT, L"DRAFT"}};
     const auto run = RunTool({L"color=cyan", L"cc_copyguard_text=DRAFT", L"--size", L"160x220"},
                              directory.path());
     ASSERT_EQ(run.exit_code, 0u) << run.err;

@@ -4,7 +4,7 @@
 #include "layout/glyph_run.h"
 #include "support/test_renderer.h"
 
-#include "gdi_resources.h"
+#include "handles/gdi_handles.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,9 @@ protected:
         const RECT page{0, 0, 300, 420};
         const SIZE document{827, 1169};
         const LOGFONTW description = renderer_.BuildLogFont(page, document, face, style, 40, 0);
-        const pvwhost::GdiObject<HFONT> font(CreateFontIndirectW(&description));
+        const pvw::unique_hfont font(CreateFontIndirectW(&description));
         const HDC dc = renderer_.MemoryDc();
-        const pvwhost::SelectScope selected(dc, font.get());
+        const pvw::select_scope selected(dc, font.get());
         const int length = static_cast<int>(text.size());
         std::vector<WORD> marked(text.size()), shaped(text.size());
         Glyphs glyphs;

@@ -2,6 +2,7 @@
 #include "settings_file.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,11 @@ TEST(ParseSetting, SplitsAtTheFirstEqualsAndKeepsTheValueWhole) {
         const wchar_t* text;
         Setting expected;
     } cases[] = {
-        {L"color=cyan", {L"color", L"cyan"}},
-        {L"text=", {L"text", L""}},
-        {L"text=a=b", {L"text", L"a=b"}},
-        {L"text= two words ", {L"text", L" two words "}},
-        {L"cc_copyguard_text=\u793E\u5916\u79D8", {L"cc_copyguard_text", L"\u793E\u5916\u79D8"}},
+        {L"color=cyan", {PVW_KEY_COLOR, PVW_COLOR_CYAN}},
+        {L"text=", {PVW_KEY_TEXT, L""}},
+        {L"text=a=b", {PVW_KEY_TEXT, L"a=b"}},
+        {L"text= two words ", {PVW_KEY_TEXT, L" two words "}},
+        {L"cc_copyguard_text=\u793E\u5916\u79D8", {PVW_HOST_KEY_TEXT, L"\u793E\u5916\u79D8"}},
     };
     for (const auto& c : cases) {
         Setting setting;
@@ -60,10 +61,10 @@ TEST(ParseSettingsText, ReadsLinesInOrderSkippingCommentsAndBlanks) {
     std::wstring error;
     ASSERT_TRUE(ParseSettingsText(text, &settings, &error)) << pvwhost::ToUtf8(error);
     const Settings expected{{L"first", L"1"},
-                            {L"color", L"cyan"},
-                            {L"cc_copyguard_text", L"\u793E\u5916\u79D8 #not a comment"},
-                            {L"color", L"black"},
-                            {L"density", L""}};
+                            {PVW_KEY_COLOR, PVW_COLOR_CYAN},
+                            {PVW_HOST_KEY_TEXT, L"\u793E\u5916\u79D8 #not a comment"},
+                            {PVW_KEY_COLOR, PVW_COLOR_BLACK},
+                            {PVW_KEY_DENSITY, L""}};
     EXPECT_EQ(settings, expected);
 }
 
@@ -99,7 +100,7 @@ TEST(ReadSettingsFile, ReadsAFileAndNamesAMissingOne) {
     Settings settings;
     std::wstring error;
     EXPECT_TRUE(pvwrender::ReadSettingsFile(path, &settings, &error));
-    EXPECT_EQ(settings, (Settings{{L"color", L"magenta"}}));
+    EXPECT_EQ(settings, (Settings{{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}}));
     DeleteFileW(path);
 
     settings.clear();

@@ -2,6 +2,7 @@
 #include "settings_merge.h"
 
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,23 @@ TEST(SettingName, HostKeysNameTheRendererSettingTheyStandFor) {
         const wchar_t* key;
         const wchar_t* name;
     } cases[] = {
-        {L"cc_copyguard_text", L"text"},
-        {L"cc_copyguard_angle", L"angle"},
-        {L"cc_copyguard_texttype", L"texttype"},
+        {PVW_HOST_KEY_TEXT, L"text"},
+        {PVW_HOST_KEY_ANGLE, L"angle"},
+        {PVW_HOST_KEY_TEXTTYPE, L"texttype"},
         {L"cc_copyguard_color", L"cc_copyguard_color"}, // not one of the host's own
         {L"cc_copyguard_", L"cc_copyguard_"},
         {L"Cc_copyguard_text", L"Cc_copyguard_text"},
-        {L"color", L"color"},
+        {PVW_KEY_COLOR, L"color"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pvwrender::SettingName(c.key), c.name) << pvwhost::ToUtf8(c.key);
 }
 
 TEST(ApplyOver, GivenSettingsReplaceTheirDefaultsInPlaceUnderEitherKey) {
-    const Settings defaults{{L"documentsize_x", L"2100"},
-                            {L"cc_copyguard_text", L"CONFIDENTIAL"},
-                            {L"color", L"magenta"},
-                            {L"cc_copyguard_angle", L"30"}};
+    const Settings defaults{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                            {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"},
+                            {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+                            {PVW_HOST_KEY_ANGLE, L"30"}};
     const struct {
         const char* what;
         Settings given;
@@ -46,46 +47,50 @@ TEST(ApplyOver, GivenSettingsReplaceTheirDefaultsInPlaceUnderEitherKey) {
     } cases[] = {
         {"nothing given", {}, defaults},
         {"a renderer key",
-         {{L"color", L"cyan"}},
-         {{L"documentsize_x", L"2100"},
-          {L"cc_copyguard_text", L"CONFIDENTIAL"},
-          {L"color", L"cyan"},
-          {L"cc_copyguard_angle", L"30"}}},
+         {{PVW_KEY_COLOR, PVW_COLOR_CYAN}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"},
+          {PVW_KEY_COLOR, PVW_COLOR_CYAN},
+          {PVW_HOST_KEY_ANGLE, L"30"}}},
         {"the renderer key of a host setting",
-         {{L"text", L"DRAFT"}, {L"angle", L"-45"}},
-         {{L"documentsize_x", L"2100"},
-          {L"text", L"DRAFT"},
-          {L"color", L"magenta"},
-          {L"angle", L"-45"}}},
+         {{PVW_KEY_TEXT, L"DRAFT"}, {PVW_KEY_ANGLE, L"-45"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_KEY_TEXT, L"DRAFT"},
+          {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+          {PVW_KEY_ANGLE, L"-45"}}},
         {"a new key goes last",
-         {{L"density", L"light"}},
-         {{L"documentsize_x", L"2100"},
-          {L"cc_copyguard_text", L"CONFIDENTIAL"},
-          {L"color", L"magenta"},
-          {L"cc_copyguard_angle", L"30"},
-          {L"density", L"light"}}},
+         {{PVW_KEY_DENSITY, PVW_DENSITY_LIGHT}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"},
+          {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+          {PVW_HOST_KEY_ANGLE, L"30"},
+          {PVW_KEY_DENSITY, PVW_DENSITY_LIGHT}}},
         {"the later of two givings counts, whichever its key",
-         {{L"cc_copyguard_text", L"A"}, {L"density", L"x"}, {L"text", L"B"}, {L"density", L"y"}},
-         {{L"documentsize_x", L"2100"},
-          {L"text", L"B"},
-          {L"color", L"magenta"},
-          {L"cc_copyguard_angle", L"30"},
-          {L"density", L"y"}}},
+         {{PVW_HOST_KEY_TEXT, L"A"},
+          {PVW_KEY_DENSITY, L"x"},
+          {PVW_KEY_TEXT, L"B"},
+          {PVW_KEY_DENSITY, L"y"}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_KEY_TEXT, L"B"},
+          {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+          {PVW_HOST_KEY_ANGLE, L"30"},
+          {PVW_KEY_DENSITY, L"y"}}},
         {"an empty value is given like any other",
-         {{L"documentsize_x", L""}},
-         {{L"documentsize_x", L""},
-          {L"cc_copyguard_text", L"CONFIDENTIAL"},
-          {L"color", L"magenta"},
-          {L"cc_copyguard_angle", L"30"}}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L""}},
+         {{PVW_KEY_DOCUMENTSIZE_X, L""},
+          {PVW_HOST_KEY_TEXT, L"CONFIDENTIAL"},
+          {PVW_KEY_COLOR, PVW_COLOR_MAGENTA},
+          {PVW_HOST_KEY_ANGLE, L"30"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Shown(ApplyOver(defaults, c.given)), Shown(c.sent)) << c.what;
 }
 
 TEST(ApplyOver, ADefaultGivenUnderBothKeysIsSentOnce) {
-    const Settings defaults{{L"cc_copyguard_size", L"28"}, {L"size", L"12"}, {L"color", L"cyan"}};
-    EXPECT_EQ(Shown(ApplyOver(defaults, {{L"size", L"40"}})),
-              Shown({{L"size", L"40"}, {L"color", L"cyan"}}));
+    const Settings defaults{
+        {PVW_HOST_KEY_SIZE, L"28"}, {PVW_KEY_SIZE, L"12"}, {PVW_KEY_COLOR, PVW_COLOR_CYAN}};
+    EXPECT_EQ(Shown(ApplyOver(defaults, {{PVW_KEY_SIZE, L"40"}})),
+              Shown({{PVW_KEY_SIZE, L"40"}, {PVW_KEY_COLOR, PVW_COLOR_CYAN}}));
 }
 
 } // namespace

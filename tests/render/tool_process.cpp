@@ -1,12 +1,11 @@
 #include "tool_process.h"
 
+#include "handles/kernel_handles.h"
 #include "pvw_host.h"
-#include "renderer/gdi_objects.h"
 #include "support/child_process.h"
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace rendertest {
@@ -25,37 +24,6 @@ std::wstring ToolPath() {
 
 } // namespace
 
-ScratchDirectory::ScratchDirectory() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    static int counter = 0;
-    path_ = std::wstring(temp) + L"pvw-render-test-" + std::to_wstring(GetCurrentProcessId()) +
-            L"-" + std::to_wstring(++counter);
-    CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-ScratchDirectory::~ScratchDirectory() {
-    for (const std::wstring& name : Files())
-        DeleteFileW(File(name).c_str());
-    RemoveDirectoryW(path_.c_str());
-}
-
-std::vector<std::wstring> ScratchDirectory::Files() const {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(File(L"*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.push_back(name);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void ScratchDirectory::Write(const std::wstring& name, const std::string& bytes) const {
     FILE* file = _wfopen(File(name).c_str(), L"wb");
     if (file == nullptr)
@@ -70,11 +38,9 @@ ToolRun RunTool(const std::vector<std::wstring>& arguments, const std::wstring& 
     const std::wstring out_path = directory + L".stdout";
     const std::wstring err_path = directory + L".stderr";
     {
-        const pvw::unique_kernel_handle out(
-            InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const pvw::unique_kernel_handle err(
-            InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
-        const pvw::unique_kernel_handle in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
+        const pvw::unique_file out(InheritableFile(out_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_file err(InheritableFile(err_path, GENERIC_WRITE, CREATE_ALWAYS));
+        const pvw::unique_file in(InheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING));
 
         std::wstring command = QuoteArgument(ToolPath());
         for (const std::wstring& argument : arguments)

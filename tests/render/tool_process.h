@@ -1,5 +1,7 @@
 #pragma once
 // Runs pvw-render.exe (beside the test program) in a directory of its own, as a user would.
+#include "support/scratch_folder.h"
+
 #include <string>
 #include <vector>
 
@@ -13,21 +15,10 @@ struct ToolRun {
 };
 
 // A fresh directory under the temporary folder, removed with what it holds.
-class ScratchDirectory {
+class ScratchDirectory : public testsupport::ScratchFolder {
 public:
-    ScratchDirectory();
-    ~ScratchDirectory();
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::wstring& path() const { return path_; }
-    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
-    // The names of the files in it, sorted.
-    std::vector<std::wstring> Files() const;
+    ScratchDirectory() : testsupport::ScratchFolder(L"pvw-render-test-") {}
     void Write(const std::wstring& name, const std::string& bytes) const;
-
-private:
-    std::wstring path_;
 };
 
 // Starts the tool with the arguments (each quoted for CommandLineToArgvW) in the directory.

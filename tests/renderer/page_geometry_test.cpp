@@ -1,5 +1,6 @@
-#include "renderer/page_geometry.h"
+#include "renderer/paper_units.h"
 
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -61,21 +62,22 @@ struct DocumentCase {
 
 TEST(GetDocumentSize, ConvertsAndSwapsForLandscapeOnly) {
     const DocumentCase cases[] = {
-        {{{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}}, {827, 1169}},
-        {{{L"documentsize_x", L"2100"},
-          {L"documentsize_y", L"2970"},
-          {L"orientation", L"landscape"}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}}, {827, 1169}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+          {PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE}},
          {1169, 827}},
-        {{{L"documentsize_x", L"2100"},
-          {L"documentsize_y", L"2970"},
-          {L"orientation", L"Landscape"}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+          {PVW_KEY_ORIENTATION, L"Landscape"}},
          {827, 1169}},
-        {{{L"documentsize_x", L"2100"},
-          {L"documentsize_y", L"2970"},
-          {L"orientation", L"portrait"}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+          {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+          {PVW_KEY_ORIENTATION, PVW_ORIENTATION_PORTRAIT}},
          {827, 1169}},
-        {{{L"documentsize_x", L"2100"}, {L"orientation", L"landscape"}}, {0, 827}},
-        {{{L"documentsize_x", L""}, {L"documentsize_y", L"abc"}}, {0, 0}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE}},
+         {0, 827}},
+        {{{PVW_KEY_DOCUMENTSIZE_X, L""}, {PVW_KEY_DOCUMENTSIZE_Y, L"abc"}}, {0, 0}},
         {{}, {0, 0}},
     };
     TestRenderer renderer;

@@ -1,3 +1,4 @@
+#include "pvw_settings.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ SIZE BitmapSize(HBITMAP bitmap) {
 
 TEST(Settings, SetPropertiesReplacesAndGetPropertyMatchesWholeKeys) {
     TestRenderer renderer;
-    renderer.SetProperties({{L"text", L"one"}, {L"size", L"12"}});
-    renderer.SetProperties({{L"text", L"two"}});
-    EXPECT_EQ(renderer.GetProperty(L"text"), L"two");
-    EXPECT_EQ(renderer.GetProperty(L"size"), L"");
+    renderer.SetProperties({{PVW_KEY_TEXT, L"one"}, {PVW_KEY_SIZE, L"12"}});
+    renderer.SetProperties({{PVW_KEY_TEXT, L"two"}});
+    EXPECT_EQ(renderer.GetProperty(PVW_KEY_TEXT), L"two");
+    EXPECT_EQ(renderer.GetProperty(PVW_KEY_SIZE), L"");
     EXPECT_EQ(renderer.GetProperty(L"Text"), L"");
     EXPECT_EQ(renderer.GetProperty(L"text "), L"");
     EXPECT_EQ(renderer.GetProperty(L""), L"");
@@ -105,7 +106,7 @@ TEST(Paint, AThrowingStepStillReleasesTheDeselectedBitmap) {
 
 TEST(Paint, ATargetWithoutBitmapReceivesNothing) {
     TestRenderer renderer;
-    renderer.SetProperties({{L"documentsize_x", L"2100"}, {L"documentsize_y", L"2970"}});
+    renderer.SetProperties({{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}});
     const HDC bare = CreateCompatibleDC(nullptr);
     SIZE size{-1, -1};
     renderer.GetBitmapSize(bare, size);

@@ -1,6 +1,7 @@
 // A stand-in for pvw.dll with the same exports: it paints nothing and writes down the
 // settings list of every paint, as UTF-8 lines KEY=VALUE, to pvw-received.txt in the current
 // directory. With it a test sees what a host's list held when it reached the plug-in.
+#include "handles/kernel_handles.h"
 #include "pvw.h"
 
 #include <windows.h>
@@ -37,14 +38,13 @@ int PVW_CALL PVW_PaintImage(PVW_OBJECT object, const PropertyNode* list, HDC tar
         if (node->key != nullptr && node->value != nullptr)
             lines += Utf8(node->key) + "=" + Utf8(node->value) + "\n";
     }
-    const HANDLE file = CreateFileW(L"pvw-received.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const pvw::unique_file file(CreateFileW(L"pvw-received.txt", GENERIC_WRITE, 0, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return 0;
     DWORD written = 0;
     const BOOL ok =
-        WriteFile(file, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
-    CloseHandle(file);
+        WriteFile(file.get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
     return ok && written == lines.size() ? 1 : 0;
 }
 

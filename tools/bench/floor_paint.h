@@ -11,8 +11,9 @@
 // list enumerated afresh for each font built.
 #include "bench_cases.h"
 #include "font_cost.h"
+#include "handles/gdi_handles.h"
+#include "handles/scope_exit.h"
 #include "pvw.h"
-#include "renderer/gdi_objects.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "font_cost.h"
 
+#include "handles/gdi_handles.h"
 #include "pvw_host.h"
-#include "renderer/gdi_objects.h"
 #include "renderer/preview_renderer.h"
 #include "timing.h"
 

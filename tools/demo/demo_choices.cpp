@@ -1,5 +1,7 @@
 #include "demo_choices.h"
 
+#include "pvw_settings.h"
+
 #include <cwchar>
 
 namespace pvwdemo {
@@ -7,58 +9,59 @@ namespace pvwdemo {
 namespace {
 
 const Choice kTextTypeItems[] = {
-    {L"User-defined text", L"userdefined"},
-    {L"Login name", L"loginname"},
-    {L"Print job name", L"printjobname"},
-    {L"Print time", L"printjobtime"},
-    {L"Login name + job name", L"loginnameandprintjobname"},
-    {L"Login name + print time", L"loginnameandprintjobtime"},
-    {L"Job name + print time", L"printjobnameandprintjobtime"},
-    {L"Login name + job name + print time", L"loginnameandprintjobnameandprintjobtime"},
+    {L"User-defined text", PVW_TEXTTYPE_USERDEFINED},
+    {L"Login name", PVW_TEXTTYPE_LOGINNAME},
+    {L"Print job name", PVW_TEXTTYPE_PRINTJOBNAME},
+    {L"Print time", PVW_TEXTTYPE_PRINTJOBTIME},
+    {L"Login name + job name", PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME},
+    {L"Login name + print time", PVW_TEXTTYPE_LOGINNAME_PRINTJOBTIME},
+    {L"Job name + print time", PVW_TEXTTYPE_PRINTJOBNAME_PRINTJOBTIME},
+    {L"Login name + job name + print time", PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME},
 };
 
 const Choice kFontStyleItems[] = {
-    {L"Regular", L"regular"},
-    {L"Bold", L"bold"},
-    {L"Italic", L"italic"},
-    {L"Bold italic", L"bolditalic"},
+    {L"Regular", PVW_FONTSTYLE_REGULAR},
+    {L"Bold", PVW_FONTSTYLE_BOLD},
+    {L"Italic", PVW_FONTSTYLE_ITALIC},
+    {L"Bold italic", PVW_FONTSTYLE_BOLDITALIC},
 };
 
 const Choice kColourItems[] = {
-    {L"Black", L"black"},
-    {L"Cyan", L"cyan"},
-    {L"Magenta", L"magenta"},
+    {L"Black", PVW_COLOR_BLACK},
+    {L"Cyan", PVW_COLOR_CYAN},
+    {L"Magenta", PVW_COLOR_MAGENTA},
 };
 
 const Choice kDensityItems[] = {
-    {L"Very light", L"verylight"}, {L"Light", L"light"}, {L"Middle", L"middle"}, {L"Dark", L"dark"},
-    {L"Very dark", L"verydark"},
+    {L"Very light", PVW_DENSITY_VERYLIGHT}, {L"Light", PVW_DENSITY_LIGHT},
+    {L"Middle", PVW_DENSITY_MIDDLE},        {L"Dark", PVW_DENSITY_DARK},
+    {L"Very dark", PVW_DENSITY_VERYDARK},
 };
 
 const Choice kPositionItems[] = {
-    {L"Center", L"center"},
-    {L"Top left", L"topleft"},
-    {L"Top center", L"centertop"},
-    {L"Top right", L"topright"},
-    {L"Bottom left", L"bottomleft"},
-    {L"Bottom center", L"centerbottom"},
-    {L"Bottom right", L"bottomright"},
+    {L"Center", PVW_POSITION_CENTER},
+    {L"Top left", PVW_POSITION_TOPLEFT},
+    {L"Top center", PVW_POSITION_CENTERTOP},
+    {L"Top right", PVW_POSITION_TOPRIGHT},
+    {L"Bottom left", PVW_POSITION_BOTTOMLEFT},
+    {L"Bottom center", PVW_POSITION_CENTERBOTTOM},
+    {L"Bottom right", PVW_POSITION_BOTTOMRIGHT},
 };
 
 // The plug-in places the text once for any value it does not know; an empty one is the
 // clearest way to say "no repeat".
 const Choice kRepeatItems[] = {
     {L"None (once)", L""},
-    {L"Repeat", L"repeat"},
-    {L"Repeat, rotate every second row", L"repeatandrotatecarriagereturn"},
+    {L"Repeat", PVW_REPEAT_ROWS},
+    {L"Repeat, rotate every second row", PVW_REPEAT_ROTATED},
 };
 
 const Choice kPatternEffectItems[] = {
-    {L"Normal", L"normal"},
-    {L"Reverse patterns", L"reversepatterns"},
-    {L"Reverse patterns, background only", L"reversepatternsandbackgroundonly"},
-    {L"Text only", L"textonly"},
-    {L"Background only", L"backgroundonly"},
+    {L"Normal", PVW_PATTERNEFFECTS_NORMAL},
+    {L"Reverse patterns", PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+    {L"Reverse patterns, background only", PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY},
+    {L"Text only", PVW_PATTERNEFFECTS_TEXTONLY},
+    {L"Background only", PVW_PATTERNEFFECTS_BACKGROUNDONLY},
 };
 
 template <std::size_t N> constexpr ChoiceList ListOf(const Choice (&items)[N]) {

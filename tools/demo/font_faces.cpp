@@ -1,6 +1,6 @@
 #include "font_faces.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <windows.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The state of the settings page, and the list the host hands the plug-in for it.
 #include "demo_choices.h"
+#include "pvw_settings.h"
 
 #include <string>
 #include <utility>
@@ -13,17 +14,17 @@ namespace pvwdemo {
 // are the page's defaults.
 struct DemoSettings {
     std::wstring text = L"COPY";
-    std::wstring textType = L"userdefined";
+    std::wstring textType = PVW_TEXTTYPE_USERDEFINED;
     std::wstring face; // empty: the plug-in's default face
-    std::wstring fontStyle = L"bold";
+    std::wstring fontStyle = PVW_FONTSTYLE_BOLD;
     std::wstring size = L"28";
-    std::wstring colour = L"cyan";
-    std::wstring density = L"dark";
+    std::wstring colour = PVW_COLOR_CYAN;
+    std::wstring density = PVW_DENSITY_DARK;
     std::wstring angle = L"30"; // 0 to 359, as the host sends it
-    std::wstring position = L"center";
-    std::wstring repeat = L"repeatandrotatecarriagereturn";
+    std::wstring position = PVW_POSITION_CENTER;
+    std::wstring repeat = PVW_REPEAT_ROTATED;
     std::wstring lineSpace = L"10";
-    std::wstring patternEffects = L"normal";
+    std::wstring patternEffects = PVW_PATTERNEFFECTS_NORMAL;
     bool outline = false;
     Paper paper = Paper::A4;
     bool landscape = false;

@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -57,16 +56,6 @@ private:
     std::thread thread_;
 };
 
-std::vector<std::wstring> Arguments() {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::wstring> result;
-    for (int i = 1; arguments != nullptr && i < count; ++i)
-        result.emplace_back(arguments[i]);
-    LocalFree(arguments);
-    return result;
-}
-
 int Run(HINSTANCE instance, const pvwdemo::DemoArguments& arguments) {
     const bool screenshot = arguments.mode == pvwdemo::DemoArguments::Mode::Screenshot;
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
@@ -100,7 +89,8 @@ int Run(HINSTANCE instance, const pvwdemo::DemoArguments& arguments) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // A fault must end the run, not wait for someone to close an error box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    const pvwdemo::DemoArguments arguments = pvwdemo::ParseArguments(Arguments());
+    const pvwdemo::DemoArguments arguments =
+        pvwdemo::ParseArguments(pvwhost::CommandLineArguments());
     switch (arguments.mode) {
     case pvwdemo::DemoArguments::Mode::Help:
         std::fputs(pvwdemo::kUsage, stdout);

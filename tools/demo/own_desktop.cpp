@@ -1,5 +1,8 @@
 #include "own_desktop.h"
 
+#include "handles/kernel_handles.h"
+#include "handles/window_handles.h"
+
 #include <string>
 #include <vector>
 
@@ -21,22 +24,6 @@ std::wstring CurrentDesktopName() {
     return name;
 }
 
-class Desktop {
-public:
-    explicit Desktop(const std::wstring& name)
-        : desktop_(CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr)) {}
-    ~Desktop() {
-        if (desktop_ != nullptr)
-            CloseDesktop(desktop_);
-    }
-    Desktop(const Desktop&) = delete;
-    Desktop& operator=(const Desktop&) = delete;
-    bool ok() const noexcept { return desktop_ != nullptr; }
-
-private:
-    HDESK desktop_;
-};
-
 } // namespace
 
 bool ShouldMoveToOwnDesktop() {
@@ -45,8 +32,9 @@ bool ShouldMoveToOwnDesktop() {
 
 std::optional<int> RunAgainOnOwnDesktop(DWORD timeLimitMs) {
     std::wstring name = L"pvw-demo-" + std::to_wstring(GetCurrentProcessId());
-    Desktop desktop(name);
-    if (!desktop.ok())
+    const pvw::unique_hdesk desktop(
+        CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr));
+    if (!desktop)
         return std::nullopt;
     wchar_t self[MAX_PATH] = {};
     if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
@@ -61,13 +49,13 @@ std::optional<int> RunAgainOnOwnDesktop(DWORD timeLimitMs) {
     if (!CreateProcessW(self, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return std::nullopt;
+    const pvw::unique_kernel_handle thread(process.hThread);
+    const pvw::unique_kernel_handle child(process.hProcess);
     DWORD code = 3;
-    if (WaitForSingleObject(process.hProcess, timeLimitMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
+    if (WaitForSingleObject(child.get(), timeLimitMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(child.get(), &code);
     else
-        TerminateProcess(process.hProcess, 3);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+        TerminateProcess(child.get(), 3);
     return static_cast<int>(code);
 }
 

@@ -1,8 +1,8 @@
 #include "preview_control.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
+#include "handles/window_handles.h"
 #include "resource.h"
-#include "win_handles.h"
 
 namespace pvwdemo {
 
@@ -36,7 +36,7 @@ void DrawNotice(HWND control, HDC dc, RECT area) {
 }
 
 void PaintPreview(HWND control) {
-    PaintScope window(control);
+    pvw::paint_scope window(control);
     RECT client{};
     GetClientRect(control, &client);
     if (window.get() == nullptr || client.right <= 0 || client.bottom <= 0)

@@ -1,7 +1,8 @@
 #include "window_capture.h"
 
+#include "handles/gdi_handles.h"
+#include "handles/window_handles.h"
 #include "pvw_host.h"
-#include "win_handles.h"
 
 namespace pvwdemo {
 
@@ -13,7 +14,7 @@ bool SaveWindowPng(HWND window, const std::wstring& path, std::string* reason) {
     }
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     pvwhost::DibCanvas canvas(width, height);
-    WindowDc source(window, WindowDc::Area::Whole);
+    pvw::window_dc source(window, pvw::window_dc::area::whole);
     if (!canvas.ok() || source.get() == nullptr) {
         *reason = "no device context for the picture";
         return false;

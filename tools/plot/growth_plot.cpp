@@ -1,6 +1,6 @@
 #include "growth_plot.h"
 
-#include "renderer/gdi_objects.h"
+#include "handles/gdi_handles.h"
 
 #include <algorithm>
 #include <cmath>

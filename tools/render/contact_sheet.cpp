@@ -1,7 +1,7 @@
 #include "contact_sheet.h"
 
+#include "handles/gdi_handles.h"
 #include "preview_paint.h"
-#include "renderer/gdi_objects.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "contact_sheet.h"
 
+#include "pvw_settings.h"
+
 namespace pvwrender {
 
 // Each variation is sent under the key that wins over every other spelling of its setting:
@@ -12,22 +14,24 @@ const wchar_t* const kDegree = L"\u00B0";
 
 std::vector<SheetCell> Positions(const wchar_t* angle) {
     std::vector<SheetCell> cells;
-    for (const wchar_t* position : {L"center", L"topleft", L"centertop", L"topright", L"bottomleft",
-                                    L"centerbottom", L"bottomright"}) {
+    for (const wchar_t* position :
+         {PVW_POSITION_CENTER, PVW_POSITION_TOPLEFT, PVW_POSITION_CENTERTOP, PVW_POSITION_TOPRIGHT,
+          PVW_POSITION_BOTTOMLEFT, PVW_POSITION_CENTERBOTTOM, PVW_POSITION_BOTTOMRIGHT}) {
         cells.push_back({std::wstring(position) + L", " + angle + kDegree,
-                         {{L"cc_copyguard_position", position},
-                          {L"angle", angle},
-                          {L"cc_copyguard_repeat", L""}}});
+                         {{PVW_HOST_KEY_POSITION, position},
+                          {PVW_KEY_ANGLE, angle},
+                          {PVW_HOST_KEY_REPEAT, L""}}});
     }
     return cells;
 }
 
 std::vector<SheetCell> ColoursByDensity() {
     std::vector<SheetCell> cells;
-    for (const wchar_t* colour : {L"black", L"cyan", L"magenta"}) {
-        for (const wchar_t* density : {L"verylight", L"light", L"middle", L"dark", L"verydark"}) {
+    for (const wchar_t* colour : {PVW_COLOR_BLACK, PVW_COLOR_CYAN, PVW_COLOR_MAGENTA}) {
+        for (const wchar_t* density : {PVW_DENSITY_VERYLIGHT, PVW_DENSITY_LIGHT, PVW_DENSITY_MIDDLE,
+                                       PVW_DENSITY_DARK, PVW_DENSITY_VERYDARK}) {
             cells.push_back({std::wstring(colour) + L", " + density,
-                             {{L"color", colour}, {L"density", density}}});
+                             {{PVW_KEY_COLOR, colour}, {PVW_KEY_DENSITY, density}}});
         }
     }
     return cells;
@@ -35,19 +39,19 @@ std::vector<SheetCell> ColoursByDensity() {
 
 SheetCell Effect(const wchar_t* label, const wchar_t* effect, const wchar_t* outline) {
     return {label,
-            {{L"cc_copyguard_patterneffects", effect},
-             {L"outline", outline},
-             {L"reversepatterns", L"off"}}};
+            {{PVW_HOST_KEY_PATTERNEFFECTS, effect},
+             {PVW_KEY_OUTLINE, outline},
+             {PVW_KEY_REVERSEPATTERNS, PVW_OFF}}};
 }
 
 std::vector<SheetCell> Repeats() {
     std::vector<SheetCell> cells;
     const std::pair<const wchar_t*, const wchar_t*> modes[] = {
         {L"single (no repeat)", L""},
-        {L"repeat", L"repeat"},
-        {L"repeatandrotate\ncarriagereturn", L"repeatandrotatecarriagereturn"}};
+        {L"repeat", PVW_REPEAT_ROWS},
+        {L"repeatandrotate\ncarriagereturn", PVW_REPEAT_ROTATED}};
     for (const auto& [label, mode] : modes)
-        cells.push_back({label, {{L"cc_copyguard_repeat", mode}}});
+        cells.push_back({label, {{PVW_HOST_KEY_REPEAT, mode}}});
     return cells;
 }
 
@@ -58,18 +62,18 @@ std::vector<SheetSection> Sections() {
         {L"Colour \u00D7 density", 5, ColoursByDensity()},
         {L"Pattern effects",
          6,
-         {Effect(L"normal", L"normal", L"off"),
-          Effect(L"reversepatterns", L"reversepatterns", L"off"),
-          Effect(L"reversepatterns\nandbackgroundonly", L"reversepatternsandbackgroundonly",
-                 L"off"),
-          Effect(L"textonly", L"textonly", L"off"),
-          Effect(L"backgroundonly", L"backgroundonly", L"off"),
-          Effect(L"outline=on", L"normal", L"on")}},
+         {Effect(L"normal", PVW_PATTERNEFFECTS_NORMAL, PVW_OFF),
+          Effect(L"reversepatterns", PVW_PATTERNEFFECTS_REVERSEPATTERNS, PVW_OFF),
+          Effect(L"reversepatterns\nandbackgroundonly",
+                 PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY, PVW_OFF),
+          Effect(L"textonly", PVW_PATTERNEFFECTS_TEXTONLY, PVW_OFF),
+          Effect(L"backgroundonly", PVW_PATTERNEFFECTS_BACKGROUNDONLY, PVW_OFF),
+          Effect(L"outline=on", PVW_PATTERNEFFECTS_NORMAL, PVW_ON)}},
         {L"Repeat modes", 3, Repeats()},
         {L"Orientation",
          2,
-         {{L"portrait", {{L"orientation", L"portrait"}}},
-          {L"landscape", {{L"orientation", L"landscape"}}}}},
+         {{L"portrait", {{PVW_KEY_ORIENTATION, PVW_ORIENTATION_PORTRAIT}}},
+          {L"landscape", {{PVW_KEY_ORIENTATION, PVW_ORIENTATION_LANDSCAPE}}}}},
     };
     for (const ScriptSample& sample : ScriptSamples())
         sections.push_back(ScriptSection(sample));

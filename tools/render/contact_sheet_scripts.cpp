@@ -2,6 +2,8 @@
 // every layout and the pattern effect.
 #include "contact_sheet.h"
 
+#include "pvw_settings.h"
+
 namespace pvwrender {
 
 const std::vector<ScriptSample>& ScriptSamples() {
@@ -32,31 +34,32 @@ const std::vector<ScriptSample>& ScriptSamples() {
 }
 
 SheetSection ScriptSection(const ScriptSample& sample) {
-    const Settings text{{L"font", sample.face},
-                        {L"cc_copyguard_texttype", L"userdefined"},
-                        {L"cc_copyguard_text", sample.text}};
+    const Settings text{{PVW_KEY_FONT, sample.face},
+                        {PVW_HOST_KEY_TEXTTYPE, PVW_TEXTTYPE_USERDEFINED},
+                        {PVW_HOST_KEY_TEXT, sample.text}};
     const auto cell = [&text](const wchar_t* label, Settings variation) {
         variation.insert(variation.end(), text.begin(), text.end());
         return SheetCell{label, variation};
     };
     return {sample.script + L" in " + sample.faceLabel,
             4,
-            {cell(L"placed once, regular", {{L"cc_copyguard_repeat", L""},
-                                            {L"cc_copyguard_position", L"center"},
-                                            {L"angle", L"0"},
-                                            {L"cc_copyguard_size", L"60"},
-                                            {L"fontstyle", L"regular"}}),
-             cell(L"repeat, bold", {{L"cc_copyguard_repeat", L"repeat"},
-                                    {L"cc_copyguard_size", L"40"},
-                                    {L"fontstyle", L"bold"}}),
+            {cell(L"placed once, regular", {{PVW_HOST_KEY_REPEAT, L""},
+                                            {PVW_HOST_KEY_POSITION, PVW_POSITION_CENTER},
+                                            {PVW_KEY_ANGLE, L"0"},
+                                            {PVW_HOST_KEY_SIZE, L"60"},
+                                            {PVW_KEY_FONTSTYLE, PVW_FONTSTYLE_REGULAR}}),
+             cell(L"repeat, bold", {{PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS},
+                                    {PVW_HOST_KEY_SIZE, L"40"},
+                                    {PVW_KEY_FONTSTYLE, PVW_FONTSTYLE_BOLD}}),
              cell(L"repeatandrotate\ncarriagereturn, italic",
-                  {{L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"},
-                   {L"cc_copyguard_size", L"40"},
-                   {L"fontstyle", L"italic"}}),
-             cell(L"reversepatterns", {{L"cc_copyguard_patterneffects", L"reversepatterns"},
-                                       {L"outline", L"off"},
-                                       {L"reversepatterns", L"off"},
-                                       {L"cc_copyguard_size", L"40"}})}};
+                  {{PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROTATED},
+                   {PVW_HOST_KEY_SIZE, L"40"},
+                   {PVW_KEY_FONTSTYLE, PVW_FONTSTYLE_ITALIC}}),
+             cell(L"reversepatterns",
+                  {{PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS},
+                   {PVW_KEY_OUTLINE, PVW_OFF},
+                   {PVW_KEY_REVERSEPATTERNS, PVW_OFF},
+                   {PVW_HOST_KEY_SIZE, L"40"}})}};
 }
 
 } // namespace pvwrender

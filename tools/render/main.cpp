@@ -8,12 +8,9 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <memory>
 
 namespace {
 
@@ -29,17 +26,6 @@ void Print(FILE* stream, const std::wstring& text) {
 int Fail(int code, const std::wstring& message) {
     Print(stderr, L"pvw-render: " + message + L"\n");
     return code;
-}
-
-// The arguments as wide strings, whatever the console's code page.
-std::vector<std::wstring> WideArguments() {
-    int count = 0;
-    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> argv(
-        CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
-    std::vector<std::wstring> arguments;
-    for (int i = 1; argv && i < count; ++i)
-        arguments.emplace_back(argv.get()[i]);
-    return arguments;
 }
 
 bool Save(const std::wstring& path, const pvwhost::DibCanvas& canvas, std::wstring* error) {
@@ -111,7 +97,8 @@ int main() {
     // UTF-8 bytes as they are, and plain line ends under Wine.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    const pvwrender::ParsedArguments parsed = pvwrender::ParseArguments(WideArguments());
+    const pvwrender::ParsedArguments parsed =
+        pvwrender::ParseArguments(pvwhost::CommandLineArguments());
     if (!parsed.ok)
         return Fail(kUsageError, parsed.error);
     if (parsed.options.help) {

@@ -1,18 +1,20 @@
 #include "settings_merge.h"
 
+#include "pvw_settings.h"
+
 #include <algorithm>
 
 namespace pvwrender {
 
 namespace {
 
-const wchar_t kHostPrefix[] = L"cc_copyguard_";
+const wchar_t kHostPrefix[] = PVW_HOST_KEY_PREFIX;
 
 // The settings that the host sends under keys of its own.
 bool IsHostSetting(const std::wstring& name) {
-    static const wchar_t* const kNames[] = {L"text",           L"size",    L"angle",
-                                            L"position",       L"repeat",  L"linespace",
-                                            L"patterneffects", L"texttype"};
+    static const wchar_t* const kNames[] = {
+        PVW_KEY_TEXT,   PVW_KEY_SIZE,      PVW_KEY_ANGLE,          PVW_KEY_POSITION,
+        PVW_KEY_REPEAT, PVW_KEY_LINESPACE, PVW_KEY_PATTERNEFFECTS, PVW_KEY_TEXTTYPE};
     return std::any_of(std::begin(kNames), std::end(kNames),
                        [&name](const wchar_t* known) { return name == known; });
 }

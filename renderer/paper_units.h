@@ -1,4 +1,5 @@
 #pragma once
+// The units of the host's paper sizes.
 
 namespace pvw {
 
