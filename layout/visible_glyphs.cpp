@@ -1,8 +1,8 @@
 #include "layout/visible_glyphs.h"
 
+#include "handles/gdi_handles.h"
 #include "layout/raw_surfaces.h"
 #include "layout/text_state.h"
-#include "handles/gdi_handles.h"
 
 #include <algorithm>
 #include <climits>
