@@ -60,6 +60,8 @@ void UnlinkFrameHandler(Boundary& boundary) noexcept {
     __writefsdword(0, reinterpret_cast<DWORD>(boundary.record.previous));
 }
 
+void ReleaseMachineState() noexcept {}
+
 bool CallUnderBoundaryHandler(void (*body)(void*), void* context) {
     body(context); // the record linked in the chain is the handler
     return false;

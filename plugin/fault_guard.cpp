@@ -229,6 +229,7 @@ void RemoveFaultTranslation() noexcept {
         TlsFree(g_scopeSlot);
         g_scopeSlot = TLS_OUT_OF_INDEXES;
     }
+    ReleaseMachineState();
 }
 
 bool RunContained(void (*body)(void*), void* context) noexcept {

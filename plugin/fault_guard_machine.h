@@ -78,6 +78,8 @@ bool CallUnderBoundaryHandler(void (*body)(void*), void* context);
 // that the thread goes on by throwing. The vectored handler's verdict.
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept;
+// Gives back what the machine's part took from the process; at unload.
+void ReleaseMachineState() noexcept;
 
 } // namespace pvw::fault
 

@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace pvw::fault {
 
@@ -126,6 +127,87 @@ asm(".text\n"
     "    mov w0, #1\n"
     "    ret\n");
 static_assert(kResumeWords * 8 >= 168, "the resumption point's registers fit");
+#endif
+
+#if defined(PVW_MACHINE_ARM64)
+namespace {
+
+// The thread's TEB as the system knows it. x18 should hold it, but the arm64 Wine under test
+// is built with gcc, whose code uses x18 as a scratch register: after some of its functions
+// (GetLocaleInfoW, for one) x18 points into its locale data. A context we resume gets the
+// TEB back in x18.
+DWORD64 SystemTeb() noexcept {
+    using CurrentTeb = void*(WINAPI*)();
+    static const auto currentTeb = reinterpret_cast<CurrentTeb>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtCurrentTeb")));
+    return currentTeb != nullptr ? reinterpret_cast<DWORD64>(currentTeb()) : 0;
+}
+
+void GiveBackTeb(CONTEXT& context) noexcept {
+    const DWORD64 teb = SystemTeb();
+    if (teb != 0)
+        context.X18 = teb;
+}
+
+// The C++ runtime's exception state of each thread (its caught exceptions and the count of
+// uncaught ones), kept in fiber-local storage instead of compiler thread-local storage,
+// which is found through x18 (above): a throw after such a system call read and wrote
+// through a wild pointer, and leaked every exception object.
+struct ExceptionGlobals {
+    void* caughtExceptions;
+    unsigned int uncaughtExceptions;
+    void* spare; // room for what other runtime builds keep here
+};
+
+SRWLOCK g_exceptionSlotLock = SRWLOCK_INIT;
+DWORD g_exceptionSlot = FLS_OUT_OF_INDEXES;
+
+void WINAPI FreeExceptionGlobals(void* globals) {
+    if (globals != nullptr)
+        HeapFree(GetProcessHeap(), 0, globals);
+}
+
+DWORD ExceptionSlot() noexcept {
+    AcquireSRWLockShared(&g_exceptionSlotLock);
+    DWORD slot = g_exceptionSlot;
+    ReleaseSRWLockShared(&g_exceptionSlotLock);
+    if (slot != FLS_OUT_OF_INDEXES)
+        return slot;
+    AcquireSRWLockExclusive(&g_exceptionSlotLock);
+    if (g_exceptionSlot == FLS_OUT_OF_INDEXES)
+        g_exceptionSlot = FlsAlloc(&FreeExceptionGlobals);
+    slot = g_exceptionSlot;
+    ReleaseSRWLockExclusive(&g_exceptionSlotLock);
+    return slot;
+}
+
+} // namespace
+
+extern "C" void* __cxa_get_globals_fast() {
+    const DWORD slot = ExceptionSlot();
+    return slot == FLS_OUT_OF_INDEXES ? nullptr : FlsGetValue(slot);
+}
+
+extern "C" void* __cxa_get_globals() {
+    if (void* globals = __cxa_get_globals_fast())
+        return globals;
+    const DWORD slot = ExceptionSlot();
+    void* globals = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof(ExceptionGlobals));
+    if (slot == FLS_OUT_OF_INDEXES || globals == nullptr || !FlsSetValue(slot, globals))
+        std::abort(); // as the runtime's own does: no exception can be thrown without it
+    return globals;
+}
+
+void ReleaseMachineState() noexcept {
+    AcquireSRWLockExclusive(&g_exceptionSlotLock);
+    if (g_exceptionSlot != FLS_OUT_OF_INDEXES) {
+        FlsFree(g_exceptionSlot); // frees every thread's state through the callback
+        g_exceptionSlot = FLS_OUT_OF_INDEXES;
+    }
+    ReleaseSRWLockExclusive(&g_exceptionSlotLock);
+}
+#else
+void ReleaseMachineState() noexcept {}
 #endif
 
 namespace {
@@ -358,6 +440,9 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     if (PlanThrowFromOwnFrame(own, dispatch->HistoryTable)) {
         NotePendingFault(scope, record);
         ThrowFromCallSite(own);
+#if defined(PVW_MACHINE_ARM64)
+        GiveBackTeb(own);
+#endif
         RtlRestoreContext(&own, nullptr);
     }
     scope->innermost->code = code;
@@ -394,6 +479,7 @@ LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
         context->X0 = record->ExceptionCode;
         context->X1 = address;
         context->Pc = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
+        GiveBackTeb(*context);
 #endif
         return EXCEPTION_CONTINUE_EXECUTION;
     }
@@ -415,15 +501,15 @@ LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
         context->X0 = record->ExceptionCode;
         context->X1 = reinterpret_cast<DWORD64>(record->ExceptionAddress);
         context->Pc = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
+        GiveBackTeb(*context);
         return EXCEPTION_CONTINUE_EXECUTION;
     }
     NotePendingFault(scope, record);
     ThrowFromCallSite(walk);
-    const DWORD64 teb = context->X18;
     const DWORD flags = context->ContextFlags;
     *context = walk;
     context->ContextFlags = flags;
-    context->X18 = teb;
+    GiveBackTeb(*context);
     return EXCEPTION_CONTINUE_EXECUTION;
 #endif
 }

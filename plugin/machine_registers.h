@@ -29,20 +29,21 @@ inline std::uintptr_t FaultProgramCounter(const CONTEXT& context) noexcept {
 
 // The lowest address of the thread's stack reservation (the TEB's DeallocationStack).
 inline std::uintptr_t StackReservationBottom() noexcept {
-    std::uintptr_t bottom;
 #if defined(PVW_MACHINE_X86)
+    std::uintptr_t bottom;
     asm("movl %%fs:0xE0C, %0" : "=r"(bottom));
-#elif defined(PVW_MACHINE_X64)
-    asm("movq %%gs:0x1478, %0" : "=r"(bottom));
-#else
-    // x18 holds the TEB on Windows, but Debian's arm64 Wine returns from GDI calls with x18
-    // clobbered (its gcc-built libraries use it freely), so the reservation is asked for: a
-    // stack's allocation starts at its bottom.
-    MEMORY_BASIC_INFORMATION region{};
-    VirtualQuery(&region, &region, sizeof region);
-    bottom = reinterpret_cast<std::uintptr_t>(region.AllocationBase);
-#endif
     return bottom;
+#elif defined(PVW_MACHINE_X64)
+    std::uintptr_t bottom;
+    asm("movq %%gs:0x1478, %0" : "=r"(bottom));
+    return bottom;
+#else
+    // Asked of the system: x18 should hold the TEB, but a system built with gcc (the arm64
+    // Wine under test) may leave anything there (fault_table_unwind.cpp).
+    ULONG_PTR low = 0, high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return low;
+#endif
 }
 
 // The floating-point environment a host had on entry.

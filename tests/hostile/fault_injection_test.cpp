@@ -13,6 +13,7 @@
 
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,40 @@ TEST(FaultInjection, AFailingDestructorOrInitializeIsContained) {
         EXPECT_EQ(canvas.Snapshot(), expected) << FaultKindName(kind);
         pvw::ReleaseObject(object);
     }
+}
+
+} // namespace
+
+namespace {
+
+__attribute__((noinline)) void ThrowAfterLocaleCall() {
+    // The exact size: this Wine's GetLocaleInfoW then leaves a pointer in x18 on ARM64.
+    const LCID locale = GetUserDefaultLCID();
+    const int length = GetLocaleInfoW(locale, LOCALE_SDECIMAL, nullptr, 0);
+    std::vector<wchar_t> separator(static_cast<std::size_t>(length > 0 ? length : 1));
+    GetLocaleInfoW(locale, LOCALE_SDECIMAL, separator.data(), length);
+    throw std::runtime_error("after the locale call");
+}
+
+// The C++ runtime keeps each thread's exceptions where no system call can lose them: a throw
+// after a call that left the platform register changed is caught and freed.
+TEST(FaultInjection, ThrowsAfterSystemCallsAreCaughtAndFreed) {
+    auto contained = [] { ThrowAfterLocaleCall(); };
+    auto caughtHere = [] {
+        try {
+            ThrowAfterLocaleCall();
+        } catch (const std::runtime_error&) {
+        }
+    };
+    EXPECT_FALSE(pvw::RunContained(contained));
+    caughtHere();
+    const std::size_t bytesBefore = HeapBytesInUse();
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_FALSE(pvw::RunContained(contained));
+        caughtHere();
+    }
+    EXPECT_LT(static_cast<long long>(HeapBytesInUse()) - static_cast<long long>(bytesBefore),
+              4 * 1024);
 }
 
 } // namespace
