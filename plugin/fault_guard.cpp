@@ -39,6 +39,10 @@
 //   included, so the picture never depends on the host's modes. Under Wine the system's
 //   32-bit text rasteriser computes with the x87 under this control word; in double
 //   precision it rounds as the 64-bit one does with SSE2.
+// - On ARM64 nothing of ours trusts x18 to hold the TEB after a system call: the arm64 Wine
+//   under test is built with gcc, which uses x18 as a scratch register. The C++ runtime's
+//   per-thread exception state lives in fiber-local storage, the stack's end is asked of the
+//   system, and every context the handler resumes gets the system's TEB in x18.
 // - A stack overflow that still happens has its guard page armed again, so the next one is
 //   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so an
 //   overflow always ends at the boundary, with no unwinding. (The arm64 Wine this is tested
