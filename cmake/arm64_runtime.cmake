@@ -25,6 +25,9 @@ target_compile_definitions(pvw_unwind PRIVATE _LIBUNWIND_HIDE_SYMBOLS _LIBUNWIND
 # target of the folder) are taken back.
 target_compile_options(pvw_unwind PRIVATE -UUNICODE -U_UNICODE -UWIN32_LEAN_AND_MEAN -UNOMINMAX
     -fvisibility=hidden -funwind-tables -ffile-prefix-map=${PVW_ZIG_DIR}/=zig/
+    # No debug information: its assembler files' address ranges would be the only ones in the
+    # DLL's, and a debugger would then look no further for the others.
+    -g0
     -ffile-prefix-map=${CMAKE_BINARY_DIR}=.
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
 

@@ -62,6 +62,15 @@ zero_time_stamp() { # FILE
     printf '\0\0\0\0' | dd of="$1" bs=1 seek=$((header + 8)) conv=notrunc status=none
 }
 
+# Zig's linker always writes a PDB and points the binary's debug directory at it. The PDB
+# names the build machine's folders and is not shipped (the DWARF beside the DLL is its debug
+# information), so the pointer goes: the PE32+ data directory 6, 184 bytes into the header.
+drop_debug_directory() { # FILE
+    local header
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    printf '\0\0\0\0\0\0\0\0' | dd of="$1" bs=1 seek=$((header + 184)) conv=notrunc status=none
+}
+
 # The ARM64 binaries, with LLVM's tools: Debian's binutils do not know ARM64 PE.
 add_arm64() {
     local bin=$1 out=$folder/arm64 objcopy=llvm-objcopy-14 file
@@ -71,11 +80,17 @@ add_arm64() {
             fail "$bin/$file is not an arm64 (coff-arm64) file"
     done
     mkdir -p "$out"
-    "$objcopy" --only-keep-debug "$bin/pvw.dll" "$out/pvw.dll.debug"
+    # The debug file is the DLL as built: LLVM's debuggers do not read what llvm-objcopy's
+    # --only-keep-debug makes of a COFF file. It is final before the link takes its checksum.
+    cp "$bin/pvw.dll" "$out/pvw.dll.debug"
+    zero_time_stamp "$out/pvw.dll.debug"
+    drop_debug_directory "$out/pvw.dll.debug"
     "$objcopy" --strip-all "$bin/pvw.dll" "$out/pvw.dll"
     (cd "$out" && "$objcopy" --add-gnu-debuglink=pvw.dll.debug pvw.dll)
     "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
-    for file in pvw.dll pvw.dll.debug pvw-render.exe; do zero_time_stamp "$out/$file"; done
+    for file in pvw.dll pvw-render.exe; do zero_time_stamp "$out/$file"; done
+    drop_debug_directory "$out/pvw.dll"
+    drop_debug_directory "$out/pvw-render.exe"
 }
 
 rm -rf "$folder" "$zip"

@@ -57,8 +57,9 @@ std::wstring File(const std::wstring& name) {
     return SharedFolder() + L"\\" + name;
 }
 
-// Removes the files of one machine ("x64-*"), or all of them, and the folder once empty.
-void Clear(const std::wstring& pattern) {
+// Removes the files of one machine ("x64-*"), or all of them; the folder too when asked (the
+// other machines may be painting into it meanwhile).
+void Clear(const std::wstring& pattern, bool folderToo) {
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(File(pattern).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -67,7 +68,8 @@ void Clear(const std::wstring& pattern) {
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryW(SharedFolder().c_str());
+    if (folderToo)
+        RemoveDirectoryW(SharedFolder().c_str());
 }
 
 std::wstring PictureName(const std::string& machine, std::size_t index) {
@@ -108,7 +110,10 @@ TEST(MachinePictures, Paint) {
     const std::string machine = Environment("PVW_MACHINE", "x86");
     ASSERT_NE(GetFileAttributesW(OwnTool().c_str()), INVALID_FILE_ATTRIBUTES)
         << pvwhost::ToUtf8(OwnTool());
-    Clear(pvwhost::FromUtf8(machine) + L"-*");
+    Clear(pvwhost::FromUtf8(machine) + L"-*", false);
+    // In a fresh tree test-pictures/ does not exist yet.
+    const std::wstring parent = SharedFolder().substr(0, SharedFolder().find_last_of(L'\\'));
+    CreateDirectoryW(parent.c_str(), nullptr);
     ASSERT_TRUE(CreateDirectoryW(SharedFolder().c_str(), nullptr) ||
                 GetLastError() == ERROR_ALREADY_EXISTS)
         << pvwhost::ToUtf8(SharedFolder());
@@ -178,7 +183,7 @@ TEST(MachinePictures, Compare) {
         << report;
     // Pictures that differ stay to be looked at; the others are removed.
     if (differing.empty())
-        Clear(L"*");
+        Clear(L"*", true);
 }
 
 } // namespace
