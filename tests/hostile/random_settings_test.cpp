@@ -43,6 +43,17 @@ struct RunSummary {
     std::vector<Timed> slowest; // the few slowest, slowest first
 };
 
+double HangBound(const HostileCase& c) {
+    switch (c.heavy) {
+    case HostileCase::Heavy::LongText:
+        return kLongTextBoundSeconds;
+    case HostileCase::Heavy::HugeFont:
+        return kHugeGlyphBoundSeconds;
+    default:
+        return kHangBoundSeconds;
+    }
+}
+
 // Paints every case of the run with one object, so that each case meets the state the
 // earlier ones left behind.
 RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const CaseOptions& options) {
@@ -70,9 +81,10 @@ RunSummary PaintCases(const PluginLibrary& library, PVW_OBJECT object, const Cas
                   [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
         if (summary.slowest.size() > 5)
             summary.slowest.pop_back();
-        const bool right = result == ExpectedPaintResult(c) && seconds < kHangBoundSeconds;
+        const double bound = HangBound(c);
+        const bool right = result == ExpectedPaintResult(c) && seconds < bound;
         EXPECT_EQ(result, ExpectedPaintResult(c)) << Describe(c);
-        EXPECT_LT(seconds, kHangBoundSeconds) << Describe(c);
+        EXPECT_LT(seconds, bound) << Describe(c);
         failures += right ? 0 : 1;
     }
     return summary;
