@@ -39,12 +39,6 @@ void PressAltWith(DWORD thread, wchar_t letter) {
 
 class Keyboard : public ::testing::Test {
 protected:
-    void SetUp() override {
-#if defined(__aarch64__)
-        GTEST_SKIP() << "not under the emulated arm64 Wine: WaitForInputIdle fails at once for "
-                        "the page on a private desktop there";
-#endif
-    }
     demotest::PrivateDesktop desktop_;
 };
 

@@ -164,12 +164,7 @@ TEST(MachinePictures, Compare) {
         }
         const std::string sheet = Difference(machines::ReadPng(File(SheetName("x86"))),
                                              machines::ReadPng(File(SheetName(machine))), machine);
-        // Known: on the ARM64 contact sheet one cell of the Hebrew row (rotated rows with
-        // carriage returns, italic) lacks a copy that x86 and x64 draw; every case of the table
-        // agrees. Reported, not counted, until its cause is found.
-        if (!sheet.empty() && machine == "arm64")
-            std::printf("not counted: arm64 contact sheet: %s\n", sheet.c_str());
-        else if (!sheet.empty())
+        if (!sheet.empty())
             differing.push_back(machine + " contact sheet: " + sheet);
     }
 

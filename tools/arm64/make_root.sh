@@ -9,7 +9,9 @@ set -euo pipefail
 root=$(realpath -m "$1")
 shift
 packages=("$@")
-[ -f "$root/.pvw-root" ] && exit 0
+# The mark lists the packages the root was made with; a root made with others is made again.
+wanted=$(printf '%s\n' "${packages[@]}")
+[ -f "$root/.pvw-root" ] && [ "$(cat "$root/.pvw-root")" = "$wanted" ] && exit 0
 [ "$(id -u)" -eq 0 ] || { echo "make_root.sh: making the arm64 root needs root" >&2; exit 1; }
 
 # The Debian mirror this machine's apt uses (deb822 sources first, then sources.list).
@@ -45,5 +47,5 @@ for folder in home media mnt opt srv tmp; do
 done
 rm -rf "$partial/root" # root's home: only the skeleton's dot files
 [ -x "$partial/usr/lib/wine/wine64" ] || { echo "make_root.sh: no arm64 Wine in the root" >&2; exit 1; }
-touch "$partial/.pvw-root"
+printf '%s\n' "$wanted" >"$partial/.pvw-root"
 mv "$partial" "$root"
