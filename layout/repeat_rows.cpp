@@ -111,7 +111,10 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     // provably the same picture.
     long long copies = 0;
     WalkRepeatLattice(walk, [&copies](int, int) { ++copies; });
-    if (knownFont && copies >= kStampedCopiesThreshold &&
+    // Copies drawn whole are costly by their glyphs too.
+    const bool many = copies >= kStampedCopiesThreshold ||
+                      (!partial && copies * run.count() >= kStampedGlyphsThreshold);
+    if (knownFont && many &&
         DrawStampedCopies(dc, run, walk, TurnedCell(extent, font.lfEscapement / 10.0), copies))
         return;
     if (partial) {

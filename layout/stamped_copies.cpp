@@ -5,6 +5,7 @@
 #include "layout/text_state.h"
 
 #include <climits>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -20,13 +21,23 @@ struct Offset {
     int dx, dy;
 };
 
+// A stamp for the copies whose cell starts above (or left of) the device's first row (or
+// column), which are no translation of the others across that edge: learnt at that very
+// row (column), in a scratch whose first row (column) is the device's, it stands only for
+// the copies on it.
+struct Pinned {
+    std::optional<int> row, column;
+};
+
 // One copy of the run, drawn on uniform backgrounds in a scratch bitmap of the target's
 // kind with the target's font and text state.
 class Stamp {
 public:
-    Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach)
-        : run_(run), scratch_(dc, Side(reach.right - reach.left), Side(reach.bottom - reach.top)),
-          x_(static_cast<int>(3 - reach.left)), y_(static_cast<int>(3 - reach.top)),
+    Stamp(HDC dc, const GlyphRun& run, const CopyReach& reach, const Pinned& pinned = {})
+        : run_(run), pinned_(pinned), scratch_(dc, Extent(pinned.column, reach.left, reach.right),
+                                               Extent(pinned.row, reach.top, reach.bottom)),
+          x_(pinned.column ? *pinned.column : static_cast<int>(3 - reach.left)),
+          y_(pinned.row ? *pinned.row : static_cast<int>(3 - reach.top)),
           font_(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT)) {
         if (!scratch_.ok() || !font_.selected())
             return;
@@ -70,19 +81,27 @@ private:
     static int Side(long long span) {
         return span > 0 && span < 4096 ? static_cast<int>(span) + 7 + kFarther : 0;
     }
+    // Along a pinned axis the scratch runs from the device's first pixel past the copy's.
+    static int Extent(std::optional<int> pinned, long long low, long long high) {
+        if (!pinned)
+            return Side(high - low);
+        const long long end = *pinned + high + 7;
+        return high > low && end > 0 && end < 4096 ? static_cast<int>(end) : 0;
+    }
 
-    // Whether a copy drawn `shift` pixels further on each way is the same pixels moved, on
-    // a background of this value.
+    // Whether a copy drawn `shift` pixels further on each way (but a pinned one) is the
+    // same pixels moved, on a background of this value.
     bool SameMoved(std::uint32_t background, int shift) {
         const PixelPlane& plane = scratch_.plane();
+        const int sx = pinned_.column ? 0 : shift, sy = pinned_.row ? 0 : shift;
         const std::vector<std::uint32_t> here = Capture(background, x_, y_);
-        const std::vector<std::uint32_t> further = Capture(background, x_ + shift, y_ + shift);
+        const std::vector<std::uint32_t> further = Capture(background, x_ + sx, y_ + sy);
         for (int y = 0; y < plane.height(); ++y)
             for (int x = 0; x < plane.width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
                 const std::uint32_t expected =
-                    x >= shift && y >= shift
-                        ? here[static_cast<std::size_t>(y - shift) * plane.width() + (x - shift)]
+                    x >= sx && y >= sy
+                        ? here[static_cast<std::size_t>(y - sy) * plane.width() + (x - sx)]
                         : background;
                 if (further[i] != expected)
                     return false;
@@ -106,9 +125,9 @@ private:
             return false;
         const std::uint32_t low = 0, high = scratch_.AllOnes();
         if (!SameMoved(low, kFarther) || !SameMoved(high, kFarther)) {
-            x_ += kFarther;
-            y_ += kFarther;
-            least_ = POINT{x_, y_};
+            x_ += pinned_.column ? 0 : kFarther;
+            y_ += pinned_.row ? 0 : kFarther;
+            least_ = POINT{pinned_.column ? INT_MIN : x_, pinned_.row ? INT_MIN : y_};
         }
         const std::vector<std::uint32_t> onLow = Capture(low, x_, y_);
         const std::vector<std::uint32_t> onHigh = Capture(high, x_, y_);
@@ -118,7 +137,9 @@ private:
                 const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
                 if (onLow[i] == low && onHigh[i] == high)
                     continue;
-                if (x < 2 || y < 2 || x >= plane.width() - 2 || y >= plane.height() - 2)
+                // Ink on a pinned axis's first pixels is where the device's is.
+                if ((x < 2 && !pinned_.column) || (y < 2 && !pinned_.row) ||
+                    x >= plane.width() - 2 || y >= plane.height() - 2)
                     return false;
                 if (onLow[i] != onHigh[i])
                     opaque_ = false;
@@ -140,6 +161,7 @@ private:
     }
 
     const GlyphRun& run_;
+    const Pinned pinned_;
     CompatibleScratch scratch_;
     int x_, y_;
     const select_scope font_;
@@ -178,12 +200,16 @@ void ForEachInkPixel(const std::vector<Offset>& ink, const RECT& box, int x, int
 class CopyPainter {
 public:
     CopyPainter(HDC dc, HDC inTurn, const GlyphRun& run, Stamp& stamp, TargetPixels& pixels,
-                const RECT& box, const CopyReach& cell)
+                const RECT& box, const CopyReach& cell, const CopyReach& reach)
         : dc_(dc), inTurn_(inTurn), run_(run), stamp_(stamp), pixels_(pixels), box_(box),
-          cell_(cell) {}
+          cell_(cell), reach_(reach), pinnable_(DeviceIsLogical(dc)) {}
 
     void operator()(int x, int y) {
         if (NeedsSystem(x, y)) {
+            if (Stamp* pinned = PinnedStamp(x, y)) {
+                Apply(*pinned, x, y);
+                return;
+            }
             if (stamp_.opaque()) {
                 deferred_.push_back(POINT{x, y});
             } else {
@@ -193,10 +219,7 @@ public:
             }
             return;
         }
-        PixelPlane& plane = pixels_.plane();
-        ForEachInkPixel(stamp_.ink(), box_, x, y, [&](std::size_t i, int column, int row) {
-            plane.Set(column, row, stamp_.On(plane.Get(column, row))[i]);
-        });
+        Apply(stamp_, x, y);
     }
 
     // The pixels into the target, then the copies left for the end.
@@ -207,6 +230,55 @@ public:
     }
 
 private:
+    // At most this many rows and columns get stamps of their own.
+    static constexpr std::size_t kPinnedLimit = 64;
+
+    void Apply(Stamp& stamp, int x, int y) {
+        PixelPlane& plane = pixels_.plane();
+        ForEachInkPixel(stamp.ink(), box_, x, y, [&](std::size_t i, int column, int row) {
+            plane.Set(column, row, stamp.On(plane.Get(column, row))[i]);
+        });
+    }
+
+    bool Low(long long at, long long cellStart, int least) const {
+        return at + cellStart - 2 < 0 || at < least;
+    }
+
+    // A copy that starts before the device on one axis only is a translation, along the
+    // other, of the copies on its row (column); the stamp of that row (column), or null.
+    Stamp* PinnedStamp(int x, int y) {
+        const bool lowX = Low(x, cell_.left, stamp_.least().x);
+        const bool lowY = Low(y, cell_.top, stamp_.least().y);
+        if (lowX == lowY || !pinnable_)
+            return nullptr;
+        auto& stamps = lowY ? rows_ : columns_;
+        const int key = lowY ? y : x;
+        auto found = stamps.find(key);
+        if (found == stamps.end()) {
+            if (stamps.size() >= kPinnedLimit)
+                return nullptr;
+            Pinned pinned;
+            (lowY ? pinned.row : pinned.column) = key;
+            auto stamp = std::make_unique<Stamp>(dc_, run_, reach_, pinned);
+            if (!stamp->ready())
+                stamp.reset();
+            found = stamps.emplace(key, std::move(stamp)).first;
+        }
+        Stamp* stamp = found->second.get();
+        if (stamp == nullptr ||
+            (lowY ? Low(x, cell_.left, stamp->least().x) : Low(y, cell_.top, stamp->least().y)))
+            return nullptr;
+        return stamp;
+    }
+
+    // A scratch's first row and column are the device's only where logical and device
+    // positions coincide.
+    static bool DeviceIsLogical(HDC dc) {
+        POINT viewport{}, window{};
+        return GetViewportOrgEx(dc, &viewport) && GetWindowOrgEx(dc, &window) && viewport.x == 0 &&
+               viewport.y == 0 && window.x == 0 && window.y == 0;
+    }
+
     // Drawing is a translation of the stamp only while the whole cell of the copy lies at
     // non-negative device coordinates; the system rounds others differently.
     bool NeedsSystem(int x, int y) const {
@@ -222,7 +294,10 @@ private:
     TargetPixels& pixels_;
     const RECT box_;
     const CopyReach cell_;
+    const CopyReach reach_;
+    const bool pinnable_;
     std::vector<POINT> deferred_;
+    std::unordered_map<int, std::unique_ptr<Stamp>> rows_, columns_;
 };
 
 } // namespace
@@ -274,7 +349,7 @@ bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, con
         SelectClipRgn(inTurn, clip.get());
     }
 
-    CopyPainter painter(dc, inTurn, run, stamp, pixels, visible, cell);
+    CopyPainter painter(dc, inTurn, run, stamp, pixels, visible, cell, walk.reach);
     WalkRepeatLattice(walk, painter);
     painter.Finish();
     return true;

@@ -13,6 +13,8 @@ namespace pvw {
 
 // Below this many copies, drawing them one by one costs less than learning the stamp.
 constexpr long long kStampedCopiesThreshold = 512;
+// Nor when the copies come to fewer glyphs than this (a few long texts).
+constexpr long long kStampedGlyphsThreshold = 1 << 20;
 
 // Draws the `copies` copies of the walk (which has a clip box) with the font, colour and
 // clip selected in dc; `cell` is the turned cell of one copy around its reference point.

@@ -397,6 +397,36 @@ TEST_F(DllPicture, ThousandsOfCopiesOverThePatternAsOneByOne) {
     ExpectLikeReference(scene, 400, 560, {{PVW_KEY_COLOR, PVW_COLOR_MAGENTA}});
 }
 
+// A letter with hundreds of marks stacked on it, each copy costly, in many copies over a
+// target so thin that most copies straddle its first row.
+TEST_F(DllPicture, StackedMarksInManyCopiesAsOneByOne) {
+    struct MarksCase {
+        Layout layout;
+        int angle;
+        int width, height;
+    };
+    const MarksCase cases[] = {
+        {Layout::Rotated, 0, 257, 3},
+        {Layout::Repeat, 0, 257, 3},
+        {Layout::Rotated, 30, 257, 3},
+    };
+    std::wstring text = L"\x00E1";
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<wchar_t>(0x0301 + i % 5);
+    for (const MarksCase& c : cases) {
+        ReferenceScene scene;
+        scene.docX = 100000;
+        scene.docY = 4238;
+        scene.text = text;
+        scene.layout = c.layout;
+        scene.angle = c.angle;
+        scene.lineSpace = 13;
+        SCOPED_TRACE(testing::Message()
+                     << "angle " << c.angle << ", " << c.width << " x " << c.height);
+        ExpectLikeReference(scene, c.width, c.height);
+    }
+}
+
 TEST_F(DllPicture, RepeatedTextCoversThePageButNeverItsFrame) {
     ReferenceScene scene;
     scene.layout = Layout::Rotated;
