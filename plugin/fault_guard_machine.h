@@ -43,6 +43,12 @@ struct Boundary {
         HandlerRecord* previous;
         void* handler;
     } record;
+#else
+    // The thread's list of frame handlers when the boundary was set. The system keeps its own
+    // dispatcher frames there while it calls handlers; a resumption from inside a handler
+    // (std::terminate under a frame that may not throw) skips their removal, and the next
+    // exception would call a handler in a frame that is gone.
+    void* handlerList;
 #endif
     Boundary* outer;
     void* jump[kResumeWords];

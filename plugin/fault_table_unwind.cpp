@@ -56,13 +56,28 @@ asm(".text\n"
     "PvwCallWithHandlerEnd:\n"
     ".seh_endproc\n");
 
-// Entered in place of the faulting instruction, with the return address already pushed:
-// the stack's alignment is that of a call.
+// Entered in place of the faulting instruction, with the return address already pushed. The
+// stack's alignment is not that of a call: a leaf faults with the stack as its caller's call
+// left it, 8 off, and the thrower's own context capture (fxsave) then faults on a misaligned
+// area, nested, over and over, until the stack runs out. So the trampoline is a frame of its
+// own that aligns the stack and calls the thrower; its frame pointer lets the unwinder step
+// over the padding back to the faulting instruction with the stack it had.
 extern "C" void PvwFaultTrampoline();
 asm(".text\n"
     ".globl PvwFaultTrampoline\n"
+    ".def PvwFaultTrampoline; .scl 2; .type 32; .endef\n"
+    ".seh_proc PvwFaultTrampoline\n"
     "PvwFaultTrampoline:\n"
-    "    jmp PvwThrowPendingFault\n");
+    "    pushq %rbp\n"
+    "    .seh_pushreg %rbp\n"
+    "    movq %rsp, %rbp\n"
+    "    .seh_setframe %rbp, 0\n"
+    "    .seh_endprologue\n"
+    "    andq $-16, %rsp\n"
+    "    subq $32, %rsp\n"
+    "    callq PvwThrowPendingFault\n"
+    "    int3\n"
+    ".seh_endproc\n");
 #else
 asm(".text\n"
     ".globl PvwCallWithHandler\n"
@@ -454,8 +469,29 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     return ExceptionContinueSearch;
 }
 
-void LinkFrameHandler(Boundary&) noexcept {}
-void UnlinkFrameHandler(Boundary&) noexcept {}
+namespace {
+
+NT_TIB* ThreadInformation() noexcept {
+#if defined(PVW_MACHINE_X64)
+    NT_TIB* self;
+    asm("movq %%gs:0x30, %0" : "=r"(self)); // NT_TIB::Self
+    return self;
+#else
+    return reinterpret_cast<NT_TIB*>(SystemTeb());
+#endif
+}
+
+} // namespace
+
+void LinkFrameHandler(Boundary& boundary) noexcept {
+    if (NT_TIB* tib = ThreadInformation())
+        boundary.handlerList = tib->ExceptionList;
+}
+
+void UnlinkFrameHandler(Boundary& boundary) noexcept {
+    if (NT_TIB* tib = ThreadInformation())
+        tib->ExceptionList = static_cast<EXCEPTION_REGISTRATION_RECORD*>(boundary.handlerList);
+}
 
 bool CallUnderBoundaryHandler(void (*body)(void*), void* context) {
     return PvwCallWithHandler(body, context) != 0;

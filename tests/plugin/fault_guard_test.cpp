@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,44 @@ TEST(FaultGuard, FaultsInOwnCodeUnwindAsExceptionsAndRunDestructors) {
             ASSERT_FALSE(RunContained(body)) << site.name << " " << round;
         }
         EXPECT_EQ(released, 1000) << site.name;
+    }
+}
+
+// A contained fault gives the thread its stack back: a host thread that sees thousands of
+// them must not creep towards its guard page.
+TEST(FaultGuard, TheStackIsWhereItWasAfterEveryContainedFault) {
+    ASSERT_TRUE(pvw::InstallFaultTranslation());
+#if defined(__aarch64__)
+    constexpr int kRounds = 2000; // emulated: slower, and the check is exact per round
+#else
+    constexpr int kRounds = 10000;
+#endif
+    struct Site {
+        void (*fault)();
+        const char* name;
+    };
+    const Site sites[] = {
+        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
+        {&fault_sites::NullWriteAfterCall, "null write after a call"},
+        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
+        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
+        {&fault_sites::NullWriteUnderNoexcept, "null write below a call that may not throw"},
+        {[] { RaiseException(0xE0000001u, 0, 0, nullptr); }, "a raised exception"},
+    };
+    for (const Site& site : sites) {
+        std::uintptr_t first = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            std::uintptr_t at = 0;
+            auto body = [&] {
+                volatile int local = 0;
+                at = reinterpret_cast<std::uintptr_t>(&local);
+                site.fault();
+            };
+            ASSERT_FALSE(RunContained(body)) << site.name << " " << round;
+            if (round == 0)
+                first = at;
+            ASSERT_EQ(at, first) << site.name << " " << round;
+        }
     }
 }
 
