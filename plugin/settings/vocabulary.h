@@ -160,12 +160,14 @@ inline constexpr wchar_t kPrintJobTime[] = PVW_TEXTTYPE_PRINTJOBTIME;
 inline constexpr wchar_t kLoginNameAndPrintJobName[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME;
 inline constexpr wchar_t kLoginNameAndPrintJobTime[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBTIME;
 inline constexpr wchar_t kPrintJobNameAndPrintJobTime[] = PVW_TEXTTYPE_PRINTJOBNAME_PRINTJOBTIME;
-inline constexpr wchar_t kLoginNameAndPrintJobNameAndPrintJobTime[] = PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME;
+inline constexpr wchar_t kLoginNameAndPrintJobNameAndPrintJobTime[] =
+    PVW_TEXTTYPE_LOGINNAME_PRINTJOBNAME_PRINTJOBTIME;
 
 // "patterneffects"
 inline constexpr wchar_t kNormal[] = PVW_PATTERNEFFECTS_NORMAL;
 inline constexpr wchar_t kEffectReversePatterns[] = PVW_PATTERNEFFECTS_REVERSEPATTERNS;
-inline constexpr wchar_t kReversePatternsAndBackgroundOnly[] = PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY;
+inline constexpr wchar_t kReversePatternsAndBackgroundOnly[] =
+    PVW_PATTERNEFFECTS_REVERSEPATTERNS_BACKGROUNDONLY;
 inline constexpr wchar_t kTextOnly[] = PVW_PATTERNEFFECTS_TEXTONLY;
 inline constexpr wchar_t kBackgroundOnly[] = PVW_PATTERNEFFECTS_BACKGROUNDONLY;
 

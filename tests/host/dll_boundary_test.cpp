@@ -149,7 +149,9 @@ public:
         }
     }
     virtual void SetProperties(const void*) {}
-    virtual bool Initialize() { return true; }
+    virtual bool Initialize() {
+        return true;
+    }
 
 private:
     Fault fault_;

@@ -173,9 +173,9 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
         const wchar_t* value;
         int result; // a key that changes nothing is read only as far as tells it apart
     };
-    const Case cases[] = {{wild, L"x", 0},           {PVW_KEY_TEXT, wild, 0},
-                          {unterminated, L"x", 1},   {PVW_KEY_TEXT, unterminated, 0},
-                          {L"unknown", wild, 1},     {L"unknown", unterminated, 1}};
+    const Case cases[] = {{wild, L"x", 0},         {PVW_KEY_TEXT, wild, 0},
+                          {unterminated, L"x", 1}, {PVW_KEY_TEXT, unterminated, 0},
+                          {L"unknown", wild, 1},   {L"unknown", unterminated, 1}};
     const Settings good = With(kPage, {{PVW_KEY_TEXT, L"After"}});
     PropertyList goodList;
     for (const auto& [key, value] : good)

@@ -45,8 +45,9 @@ std::wstring OwnTool() {
 }
 
 std::wstring SharedFolder() {
-    std::wstring path = Folder(pvwhost::PluginLibrary::DefaultPath()) +
-                        pvwhost::FromUtf8(Environment("PVW_MACHINE_PICTURES", "../test-pictures/machine-pictures"));
+    std::wstring path =
+        Folder(pvwhost::PluginLibrary::DefaultPath()) +
+        pvwhost::FromUtf8(Environment("PVW_MACHINE_PICTURES", "../test-pictures/machine-pictures"));
     for (wchar_t& c : path)
         if (c == L'/')
             c = L'\\';

@@ -24,8 +24,8 @@ TEST(PublicVocabulary, ColoursAndDensitiesAreTheTablesWords) {
     EXPECT_EQ(KeysOf(pvw::vocab::kColours),
               (Words{PVW_COLOR_BLACK, PVW_COLOR_CYAN, PVW_COLOR_MAGENTA}));
     EXPECT_EQ(KeysOf(pvw::vocab::kDensities),
-              (Words{PVW_DENSITY_VERYLIGHT, PVW_DENSITY_LIGHT, PVW_DENSITY_MIDDLE,
-                     PVW_DENSITY_DARK, PVW_DENSITY_VERYDARK}));
+              (Words{PVW_DENSITY_VERYLIGHT, PVW_DENSITY_LIGHT, PVW_DENSITY_MIDDLE, PVW_DENSITY_DARK,
+                     PVW_DENSITY_VERYDARK}));
 }
 
 // Every text type but the user's own has a sample text.

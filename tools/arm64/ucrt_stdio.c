@@ -24,34 +24,34 @@ int __mingw_vsscanf(const char* buffer, const char* format, va_list arguments);
 // _vsnprintf: -1 when the text does not fit, no terminator when it fits exactly.
 #define PVW_STANDARD_SNPRINTF 0x2ULL
 
-#define PVW_COMMON_SPRINTF(name, type, format_into)                                             \
-    int name(uint64_t options, type* buffer, size_t count, const type* format, pvw_locale locale, \
-             va_list arguments) {                                                               \
-        (void)locale;                                                                           \
-        va_list again;                                                                          \
-        va_copy(again, arguments);                                                              \
-        int length = format_into(buffer, count, format, arguments);                             \
-        if ((options & PVW_STANDARD_SNPRINTF) || length < 0 || buffer == NULL ||                \
-            (size_t)length < count) {                                                           \
-            va_end(again);                                                                      \
-            return length;                                                                      \
-        }                                                                                       \
-        if ((size_t)length > count) {                                                           \
-            va_end(again);                                                                      \
-            return -1;                                                                          \
-        }                                                                                       \
-        /* Exactly count characters: all of them, without the terminator. */                  \
-        type* whole = malloc(((size_t)length + 1) * sizeof(type));                              \
-        if (whole == NULL) {                                                                    \
-            va_end(again);                                                                      \
-            return -1;                                                                          \
-        }                                                                                       \
-        format_into(whole, (size_t)length + 1, format, again);                                  \
-        va_end(again);                                                                          \
-        memcpy(buffer, whole, (size_t)length * sizeof(type));                                  \
-        free(whole);                                                                            \
-        return length;                                                                          \
-    }                                                                                           \
+#define PVW_COMMON_SPRINTF(name, type, format_into)                                                \
+    int name(uint64_t options, type* buffer, size_t count, const type* format, pvw_locale locale,  \
+             va_list arguments) {                                                                  \
+        (void)locale;                                                                              \
+        va_list again;                                                                             \
+        va_copy(again, arguments);                                                                 \
+        int length = format_into(buffer, count, format, arguments);                                \
+        if ((options & PVW_STANDARD_SNPRINTF) || length < 0 || buffer == NULL ||                   \
+            (size_t)length < count) {                                                              \
+            va_end(again);                                                                         \
+            return length;                                                                         \
+        }                                                                                          \
+        if ((size_t)length > count) {                                                              \
+            va_end(again);                                                                         \
+            return -1;                                                                             \
+        }                                                                                          \
+        /* Exactly count characters: all of them, without the terminator. */                       \
+        type* whole = malloc(((size_t)length + 1) * sizeof(type));                                 \
+        if (whole == NULL) {                                                                       \
+            va_end(again);                                                                         \
+            return -1;                                                                             \
+        }                                                                                          \
+        format_into(whole, (size_t)length + 1, format, again);                                     \
+        va_end(again);                                                                             \
+        memcpy(buffer, whole, (size_t)length * sizeof(type));                                      \
+        free(whole);                                                                               \
+        return length;                                                                             \
+    }                                                                                              \
     void* __imp_##name = (void*)&name;
 
 PVW_COMMON_SPRINTF(__stdio_common_vsprintf, char, __mingw_vsnprintf)
@@ -65,8 +65,8 @@ int __stdio_common_vfprintf(uint64_t options, FILE* file, const char* format, pv
 }
 void* __imp___stdio_common_vfprintf = (void*)&__stdio_common_vfprintf;
 
-int __stdio_common_vfwprintf(uint64_t options, FILE* file, const wchar_t* format,
-                             pvw_locale locale, va_list arguments) {
+int __stdio_common_vfwprintf(uint64_t options, FILE* file, const wchar_t* format, pvw_locale locale,
+                             va_list arguments) {
     (void)options;
     (void)locale;
     return __mingw_vfwprintf(file, format, arguments);
