@@ -21,8 +21,6 @@ constexpr long long kProbeArea = 1 << 20;
 constexpr int kProbeGlyphs = 4;
 // The height of the font that stands in for one too large to probe.
 constexpr LONG kStandInHeight = -32;
-// The height of the font that shows what a fully covered pixel becomes.
-constexpr LONG kFullInkHeight = -64;
 // A glyph whose box is wider or higher than this many pixels costs more to rasterise than
 // to read its outline.
 constexpr long long kHugeGlyph = 1024;
@@ -282,68 +280,8 @@ OutlineInk VisibleGlyphs::InkOnClip(HDC dc, std::int32_t slot, double px, double
                            : OutlineInk::Edge;
 }
 
-std::optional<COLORREF> VisibleGlyphs::FullInk(HDC dc, WORD glyph) const {
-    if (fullInk_)
-        return *fullInk_;
-    fullInk_.emplace();
-    // Learnt from the same glyph, face and turn at a size that is cheap to draw, in a
-    // scratch of the target's kind with its text state.
-    LOGFONTW font{};
-    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
-    if (selected == nullptr || GetObjectW(selected, sizeof font, &font) == 0)
-        return std::nullopt;
-    font.lfHeight = kFullInkHeight;
-    font.lfWidth = 0;
-    const unique_hfont standIn(CreateFontIndirectW(&font));
-    constexpr int kSide = 4 * -kFullInkHeight;
-    CompatibleScratch scratch(dc, kSide, kSide);
-    if (!standIn || !scratch.ok())
-        return std::nullopt;
-    const select_scope selection(scratch.dc(), standIn.get());
-    if (!selection.selected())
-        return std::nullopt;
-    CopyTextState(dc, scratch.dc());
-    const int at = kSide / 2 + kFullInkHeight;
-    const auto drawn = [&](std::uint32_t background) {
-        scratch.Fill(background);
-        ExtTextOutW(scratch.dc(), at, at, ETO_GLYPH_INDEX, nullptr,
-                    reinterpret_cast<LPCWSTR>(&glyph), 1, nullptr);
-        scratch.Capture();
-        return Pixels(scratch.plane());
-    };
-    // A fully covered pixel takes one value whatever was under it.
-    const std::uint32_t low = 0, high = scratch.AllOnes();
-    const std::vector<std::uint32_t> onLow = drawn(low), onHigh = drawn(high);
-    std::size_t full = onLow.size();
-    for (std::size_t i = 0; i < onLow.size() && full == onLow.size(); ++i)
-        if (onLow[i] == onHigh[i] && onLow[i] != low && onHigh[i] != high)
-            full = i;
-    if (full == onLow.size())
-        return std::nullopt;
-    const std::uint32_t value = onLow[full];
-    const COLORREF colour =
-        GetPixel(scratch.dc(), static_cast<int>(full % kSide), static_cast<int>(full / kSide));
-    const unique_hbrush brush(CreateSolidBrush(colour));
-    if (colour == CLR_INVALID || !brush)
-        return std::nullopt;
-    // A brush of that colour fills with that value, and ink drawn over it leaves it.
-    scratch.Fill(low);
-    const RECT all{0, 0, kSide, kSide};
-    FillRect(scratch.dc(), &all, brush.get());
-    scratch.Capture();
-    const std::vector<std::uint32_t> filled = Pixels(scratch.plane());
-    const std::vector<std::uint32_t> over = drawn(value);
-    const auto uniform = [value](const std::vector<std::uint32_t>& pixels) {
-        return std::all_of(pixels.begin(), pixels.end(),
-                           [value](std::uint32_t p) { return p == value; });
-    };
-    if (uniform(filled) && uniform(over))
-        *fullInk_ = colour;
-    return *fullInk_;
-}
-
 bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                           std::vector<INT>& steps, std::optional<COLORREF>& covered) const {
+                           std::vector<INT>& steps) const {
     const int count = run_.count();
     const WORD* glyphs = run_.glyphs();
     int first = 0, end = count;
@@ -376,9 +314,9 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::
             const OutlineInk ink = InkOnClip(dc, slot_[glyphs[i]], px, py, clip);
             if (ink == OutlineInk::None)
                 continue;
-            // Every pixel fully covered, whatever the copy's other glyphs do over them.
-            if (ink == OutlineInk::Covers && (covered = FullInk(dc, glyphs[i])))
-                return true;
+            // A glyph whose stroke covers the clip is still left to the system: where it can't
+            // rasterise a glyph this large (a 32-bit process under Wine), it draws nothing, and
+            // a fill would show a stroke the whole copy never has.
         }
         if (previous < 0) {
             if (i > 0) {
@@ -412,13 +350,8 @@ bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
         return run_.Draw(dc, x, y);
     std::vector<WORD> glyphs;
     std::vector<INT> steps;
-    std::optional<COLORREF> covered;
-    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps, covered))
+    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps))
         return run_.Draw(dc, x, y);
-    if (covered) {
-        const unique_hbrush brush(CreateSolidBrush(*covered));
-        return brush && FillRect(dc, &clip, brush.get()) != 0;
-    }
     return glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
 }
 

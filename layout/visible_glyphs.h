@@ -56,16 +56,12 @@ private:
     // What a glyph whose box meets the clip does there; asked only of glyphs so large that
     // rasterising them costs more than reading their outlines.
     OutlineInk InkOnClip(HDC dc, std::int32_t slot, double px, double py, const RECT& clip) const;
-    // The colour a fully covered pixel takes, as a brush fills it, when filling the clip
-    // with it is provably what drawing the covering glyph (and any ink over it) leaves.
-    std::optional<COLORREF> FullInk(HDC dc, WORD glyph) const;
 
     // The glyphs of the copy whose baseline starts at (ox, oy) that can reach `clip`, with
     // the pen steps that keep each where the whole run has it; false when a step is beyond
     // what the system takes.
-    // `covered` is set when a huge glyph covers the whole clip with ink.
     bool Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                std::vector<INT>& steps, std::optional<COLORREF>& covered) const;
+                std::vector<INT>& steps) const;
 
     GlyphRun run_;
     bool partial_ = false;
