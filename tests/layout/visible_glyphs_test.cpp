@@ -161,7 +161,7 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
     }
 }
 
-// A clip wholly inside a huge glyph's stroke: filled as the glyph would cover it.
+// A clip wholly inside a huge glyph's stroke: the partial copy covers it as the whole run does.
 TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
     const RECT clip{170, 250, 230, 310};
     LOGFONTW description{};
