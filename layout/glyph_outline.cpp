@@ -1,5 +1,7 @@
 #include "layout/glyph_outline.h"
 
+#include "handles/gdi_handles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -231,6 +233,65 @@ OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT&
             if (!Crossings(piece, cx, cy, winding))
                 return OutlineInk::Edge;
     return winding != 0 ? OutlineInk::Covers : OutlineInk::None;
+}
+
+bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORREF colour) {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    const auto add = [&](const Point& p, BYTE type) {
+        points.push_back({static_cast<LONG>(std::lround(x + p.x)),
+                          static_cast<LONG>(std::lround(y + p.y))});
+        types.push_back(type);
+    };
+    for (const auto& contour : outline.contours) {
+        const std::vector<Piece> pieces = Pieces(contour);
+        if (pieces.empty())
+            continue;
+        add(pieces.front().p[0], PT_MOVETO);
+        for (const Piece& piece : pieces) {
+            if (piece.n == 2) {
+                add(piece.p[1], PT_LINETO);
+            } else if (piece.n == 3) {
+                // The cubic that draws the same curve as the quadratic.
+                const Point &a = piece.p[0], &c = piece.p[1], &b = piece.p[2];
+                const auto toward = [](const Point& from, const Point& to) {
+                    return Point{from.x + (to.x - from.x) * 2 / 3, from.y + (to.y - from.y) * 2 / 3,
+                                 GlyphOutline::Kind::Cubic};
+                };
+                add(toward(a, c), PT_BEZIERTO);
+                add(toward(b, c), PT_BEZIERTO);
+                add(b, PT_BEZIERTO);
+            } else {
+                for (int i = 1; i < 4; ++i)
+                    add(piece.p[i], PT_BEZIERTO);
+            }
+        }
+        types.back() |= PT_CLOSEFIGURE;
+    }
+    if (points.empty())
+        return true;
+    if (BeginPath(dc) == FALSE)
+        return false;
+    const bool outlined = PolyDraw(dc, points.data(), types.data(), static_cast<int>(points.size()));
+    if (EndPath(dc) == FALSE || !outlined) {
+        AbortPath(dc);
+        return false;
+    }
+    // TrueType contours fill by their winding, as the rasteriser fills them.
+    const int fillMode = SetPolyFillMode(dc, WINDING);
+    const int rop = SetROP2(dc, R2_COPYPEN);
+    const COLORREF brushColour = SetDCBrushColor(dc, colour);
+    bool filled = false;
+    {
+        const select_scope brush(dc, GetStockObject(DC_BRUSH));
+        filled = brush.selected() && FillPath(dc) != FALSE;
+    }
+    if (!filled)
+        AbortPath(dc);
+    SetDCBrushColor(dc, brushColour);
+    SetROP2(dc, rop);
+    SetPolyFillMode(dc, fillMode);
+    return filled;
 }
 
 } // namespace pvw

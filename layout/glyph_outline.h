@@ -29,4 +29,9 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
 enum class OutlineInk { None, Edge, Covers };
 OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT& box, double slack);
 
+// Fills the glyph's ink, put at the pen (x, y), in `colour` inside the clip of dc, without
+// smoothing; the path, fill mode, brush and raster operation of dc are as they were after.
+// False when the system took no fill.
+bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORREF colour);
+
 } // namespace pvw

@@ -24,6 +24,11 @@ constexpr LONG kStandInHeight = -32;
 // A glyph whose box is wider or higher than this many pixels costs more to rasterise than
 // to read its outline.
 constexpr long long kHugeGlyph = 1024;
+// A glyph whose box holds more pixels than this is filled from its outline instead: the
+// system rasterises a glyph whole however little of it shows, which at this size takes a
+// 64-bit process seconds and a 32-bit one minutes, or draws nothing, or (beyond 2^31
+// pixels) ink where the glyph has none.
+constexpr long long kFilledGlyphArea = 1LL << 24;
 
 const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 
@@ -57,7 +62,8 @@ std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
 bool VisibleGlyphs::Worthwhile(const SIZE& extent, const RECT& clip) {
     const long long across = static_cast<long long>(clip.right) - clip.left;
     const long long down = static_cast<long long>(clip.bottom) - clip.top;
-    return extent.cx > across + down;
+    // A font this large costs by its glyphs' size, however short the text.
+    return extent.cx > across + down || extent.cy > kHugeGlyph;
 }
 
 VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
@@ -281,7 +287,7 @@ OutlineInk VisibleGlyphs::InkOnClip(HDC dc, std::int32_t slot, double px, double
 }
 
 bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                           std::vector<INT>& steps) const {
+                           std::vector<INT>& steps, std::vector<FilledGlyph>& filled) const {
     const int count = run_.count();
     const WORD* glyphs = run_.glyphs();
     int first = 0, end = count;
@@ -314,9 +320,11 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::
             const OutlineInk ink = InkOnClip(dc, slot_[glyphs[i]], px, py, clip);
             if (ink == OutlineInk::None)
                 continue;
-            // A glyph whose stroke covers the clip is still left to the system: where it can't
-            // rasterise a glyph this large (a 32-bit process under Wine), it draws nothing, and
-            // a fill would show a stroke the whole copy never has.
+            if ((box.right - box.left) * (box.bottom - box.top) > kFilledGlyphArea &&
+                outlines_[slot_[glyphs[i]]]) {
+                filled.push_back({slot_[glyphs[i]], px, py});
+                continue;
+            }
         }
         if (previous < 0) {
             if (i > 0) {
@@ -350,9 +358,17 @@ bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
         return run_.Draw(dc, x, y);
     std::vector<WORD> glyphs;
     std::vector<INT> steps;
-    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps))
+    std::vector<FilledGlyph> filled;
+    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps, filled))
         return run_.Draw(dc, x, y);
-    return glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
+    bool drawn = glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
+    if (filled.empty())
+        return drawn;
+    // Ink at full cover is the text colour as the device shows it.
+    const COLORREF colour = GetNearestColor(dc, GetTextColor(dc));
+    for (const FilledGlyph& glyph : filled)
+        drawn = FillOutline(dc, *outlines_[glyph.slot], glyph.x, glyph.y, colour) && drawn;
+    return drawn;
 }
 
 } // namespace pvw

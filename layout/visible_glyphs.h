@@ -35,7 +35,7 @@ public:
     long long inkEnd() const noexcept { return inkEnd_; }
 
     // Whether a text of this extent can leave glyphs out of its copies at all: it must be
-    // longer than the clip box is wide and high.
+    // longer than the clip box is wide and high, or its glyphs huge.
     static bool Worthwhile(const SIZE& extent, const RECT& clip);
 
 private:
@@ -60,8 +60,13 @@ private:
     // The glyphs of the copy whose baseline starts at (ox, oy) that can reach `clip`, with
     // the pen steps that keep each where the whole run has it; false when a step is beyond
     // what the system takes.
+    // Glyphs too large to rasterise go to `filled`, to be filled from their outlines.
+    struct FilledGlyph {
+        std::int32_t slot;
+        double x, y;
+    };
     bool Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                std::vector<INT>& steps) const;
+                std::vector<INT>& steps, std::vector<FilledGlyph>& filled) const;
 
     GlyphRun run_;
     bool partial_ = false;

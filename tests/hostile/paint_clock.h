@@ -19,16 +19,11 @@ constexpr double kEmulationSlowdown = 1.0;
 // of the text, the size of the font or the length of the list.
 constexpr double kHangBoundSeconds = 1.0 * kEmulationSlowdown;
 
-// Two kinds of input cost more than the page shows, and each has its own bound instead.
-// A text far longer than the page is shaped and measured whole in every paint, for the
-// copies' steps depend on its whole extent: one scan, in a 32-bit process under this Wine
-// about a microsecond a unit for complex scripts (1.05-1.4 s for 830,000 units of CJK text).
+// A text far longer than the page costs more than the page shows, and has its own bound: it
+// is shaped and measured whole in every paint, for the copies' steps depend on its whole
+// extent: one scan, in a 32-bit process under this Wine about a microsecond a unit for
+// complex scripts (1.05-1.4 s for 830,000 units of CJK text).
 constexpr double kLongTextBoundSeconds = 2.0 * kHangBoundSeconds;
-// A glyph larger than the page whose outline crosses the page is rasterised whole by the
-// system before anything is clipped, and no other call gives the same smoothed pixels: its
-// cost follows the glyph's area (a 64-bit process under this Wine: 1.6 s at 40,000 px, 1.9-2.4
-// s at 49,000 px; beyond some 66,000 px the system makes no glyphs at all).
-constexpr double kHugeGlyphBoundSeconds = 10.0 * kHangBoundSeconds;
 
 // A call this long by the wall clock is not slow but stuck (see HangWatch).
 constexpr double kHungSeconds = 60.0 * kEmulationSlowdown;

@@ -47,8 +47,6 @@ double HangBound(const HostileCase& c) {
     switch (c.heavy) {
     case HostileCase::Heavy::LongText:
         return kLongTextBoundSeconds;
-    case HostileCase::Heavy::HugeFont:
-        return kHugeGlyphBoundSeconds;
     default:
         return kHangBoundSeconds;
     }
