@@ -239,8 +239,8 @@ bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORR
     std::vector<POINT> points;
     std::vector<BYTE> types;
     const auto add = [&](const Point& p, BYTE type) {
-        points.push_back({static_cast<LONG>(std::lround(x + p.x)),
-                          static_cast<LONG>(std::lround(y + p.y))});
+        points.push_back(
+            {static_cast<LONG>(std::lround(x + p.x)), static_cast<LONG>(std::lround(y + p.y))});
         types.push_back(type);
     };
     for (const auto& contour : outline.contours) {
@@ -272,7 +272,8 @@ bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORR
         return true;
     if (BeginPath(dc) == FALSE)
         return false;
-    const bool outlined = PolyDraw(dc, points.data(), types.data(), static_cast<int>(points.size()));
+    const bool outlined =
+        PolyDraw(dc, points.data(), types.data(), static_cast<int>(points.size()));
     if (EndPath(dc) == FALSE || !outlined) {
         AbortPath(dc);
         return false;

@@ -195,6 +195,14 @@ TEST(SlowInput, HugeFontsPaintInTimeInEveryLayout) {
                                            {L"cc_copyguard_angle", std::to_wstring(angle)},
                                            {L"cc_copyguard_repeat", repeat}}));
         }
+    // A turned glyph of this one crosses the page: rasterised by the system, it kept a 32-bit
+    // process for over ten minutes.
+    inputs.emplace_back("100000 pt, rotated rows at 100 degrees, line space 12",
+                        With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
+                                   {L"cc_copyguard_size", L"100000"},
+                                   {L"cc_copyguard_angle", L"100"},
+                                   {L"cc_copyguard_linespace", L"12"},
+                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"}}));
     ExpectEachPaintsAPreviewInTime(inputs);
 }
 

@@ -205,6 +205,90 @@ TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
     EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
 }
 
+// Ink a glyph's edge only partly covers: neither the page nor the text colour.
+bool PartlyCovered(std::uint32_t pixel, COLORREF text) {
+    const std::uint32_t rgb = pixel & 0xFFFFFF;
+    const std::uint32_t textRgb =
+        (GetRValue(text) << 16) | (GetGValue(text) << 8) | GetBValue(text);
+    return rgb != 0xFFFFFF && rgb != textRgb;
+}
+
+// A glyph too large for the system to rasterise in bounded time is filled from its outline:
+// where the system draws it unsmoothed the pixels are the whole run's; where it smooths, they
+// may differ only at the edges.
+TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges) {
+    const COLORREF text = RGB(200, 30, 250);
+    const int width = 400, height = 560;
+    const RECT clip{100, 120, 300, 440};
+    for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)})
+        for (const int angle : {0, 300, 1800, 2700}) {
+            SCOPED_TRACE(std::to_string(angle) + " tenths, quality " + std::to_string(quality));
+            LOGFONTW description{};
+            description.lfHeight = -5000;
+            description.lfQuality = quality;
+            description.lfEscapement = description.lfOrientation = angle;
+            wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
+            const unique_hfont font(CreateFontIndirectW(&description));
+            pvwhost::DibCanvas whole(width, height), filled(width, height);
+            std::vector<std::uint32_t> pictures[2];
+            int index = 0;
+            for (pvwhost::DibCanvas* canvas : {&whole, &filled}) {
+                canvas->Fill(RGB(255, 255, 255));
+                const HDC dc = canvas->dc();
+                const select_scope selection(dc, font.get());
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, text);
+                const GlyphRun run(dc, L"BOOM O8");
+                const unique_hrgn region(CreateRectRgnIndirect(&clip));
+                SelectClipRgn(dc, region.get());
+                const VisibleGlyphs glyphs(dc, run);
+                EXPECT_TRUE(glyphs.partial());
+                // Starts that put the clip on curves, in counters, inside strokes and between
+                // glyphs.
+                for (int k = 0; k < 6; ++k) {
+                    const double theta = angle * 3.14159265358979 / 1800.0;
+                    const int along = 2900 * k - 1800, across = 2700 + 400 * (k % 3);
+                    const int sx =
+                        200 - static_cast<int>(along * std::cos(theta) + across * std::sin(theta));
+                    const int sy =
+                        280 + static_cast<int>(along * std::sin(theta) - across * std::cos(theta));
+                    if (canvas == &whole)
+                        run.Draw(dc, sx, sy);
+                    else
+                        glyphs.Draw(dc, sx, sy, clip);
+                }
+                SelectClipRgn(dc, nullptr);
+                pictures[index++] = canvas->Snapshot();
+            }
+            const auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {
+                return p[static_cast<std::size_t>(y) * width + x];
+            };
+            int full = 0, edge = 0, offEdge = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t system = at(pictures[0], x, y);
+                    full += (system & 0xFFFFFF) != 0xFFFFFF && !PartlyCovered(system, text);
+                    edge += PartlyCovered(system, text);
+                    if (system == at(pictures[1], x, y))
+                        continue;
+                    bool nearEdge = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            nearEdge =
+                                nearEdge || (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                                             PartlyCovered(at(pictures[0], nx, ny), text));
+                        }
+                    offEdge += nearEdge ? 0 : 1;
+                }
+            EXPECT_GT(full, 1000);
+            if (edge == 0) {
+                EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+            }
+            EXPECT_EQ(offEdge, 0);
+        }
+}
+
 } // namespace
 
 namespace {
