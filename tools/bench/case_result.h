@@ -16,6 +16,9 @@ struct CaseResult {
     double firstMs = 0;     // the plug-in's first paint of a new object
     Timing plugin, direct, required;
     std::size_t differDirect = 0, differRequired = 0; // pixels unlike the plug-in's
+    // Of those, the ones no floor pixel next to them matches: more than an edge drawn
+    // smoothed on one side and filled on the other.
+    std::size_t offEdgeDirect = 0, offEdgeRequired = 0;
     int rounds = 0;
 };
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -31,14 +32,40 @@ constexpr double kSlowCaseMs = 16000;  // ...and only the rounds that fit in thi
 constexpr int kMaxRounds = 300;
 constexpr double kFontBudgetMs = 1000;
 
-std::size_t CountDifferences(const std::vector<std::uint32_t>& a,
-                             const std::vector<std::uint32_t>& b) {
-    if (a.empty() || a.size() != b.size())
-        return a.size() + b.size() + 1;
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        differ += a[i] != b[i];
-    return differ;
+struct PictureDifference {
+    std::size_t pixels = 0;
+    std::size_t offEdge = 0;
+};
+
+// The plug-in's pixels against a floor's: how many differ, and how many of those lie off
+// every smoothed edge of the floor, where next to them the floor has neither a value the
+// plug-in's pixel has nor a tone the plug-in never paints (a glyph's edge filled on one side
+// and smoothed on the other differs only along the edge).
+PictureDifference ComparePictures(const std::vector<std::uint32_t>& plugin,
+                                  const std::vector<std::uint32_t>& floor, int width) {
+    if (plugin.empty() || plugin.size() != floor.size() || width <= 0)
+        return {plugin.size() + floor.size() + 1, plugin.size() + floor.size() + 1};
+    const std::unordered_set<std::uint32_t> painted(plugin.begin(), plugin.end());
+    PictureDifference difference;
+    const long long height = static_cast<long long>(plugin.size()) / width;
+    for (std::size_t i = 0; i < plugin.size(); ++i) {
+        if (plugin[i] == floor[i])
+            continue;
+        ++difference.pixels;
+        const long long x = static_cast<long long>(i) % width,
+                        y = static_cast<long long>(i) / width;
+        bool edge = false;
+        for (long long dy = -1; dy <= 1 && !edge; ++dy)
+            for (long long dx = -1; dx <= 1 && !edge; ++dx) {
+                const long long nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    continue;
+                const std::uint32_t beside = floor[static_cast<std::size_t>(ny * width + nx)];
+                edge = beside == plugin[i] || painted.count(beside) == 0;
+            }
+        difference.offEdge += edge ? 0 : 1;
+    }
+    return difference;
 }
 
 // Under emulation (--ratios) only the plug-in's times relative to the floors are printed.
@@ -100,6 +127,9 @@ void PrintLine(const CaseResult& r, SIZE extent) {
         std::snprintf(draws, sizeof draws, "%lld", r.draws);
     if (r.differDirect == 0 && r.differRequired == 0)
         std::snprintf(picture, sizeof picture, "same");
+    else if (r.offEdgeDirect == 0 && r.offEdgeRequired == 0)
+        std::snprintf(picture, sizeof picture, "edges %zu",
+                      std::max(r.differDirect, r.differRequired));
     else
         std::snprintf(picture, sizeof picture, "%zu,%zu px", r.differDirect, r.differRequired);
     if (gRatiosOnly) {
@@ -154,8 +184,14 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
             return false;
         }
     const auto pixels = pluginTarget.Snapshot();
-    result.differDirect = CountDifferences(pixels, directTarget.Snapshot());
-    result.differRequired = CountDifferences(pixels, requiredTarget.Snapshot());
+    const PictureDifference directDifference =
+        ComparePictures(pixels, directTarget.Snapshot(), c.width);
+    const PictureDifference requiredDifference =
+        ComparePictures(pixels, requiredTarget.Snapshot(), c.width);
+    result.differDirect = directDifference.pixels;
+    result.differRequired = requiredDifference.pixels;
+    result.offEdgeDirect = directDifference.offEdge;
+    result.offEdgeRequired = requiredDifference.offEdge;
     result.copies = direct.copies();
     result.firstMs = contenders[0].samples.front();
     if (result.firstMs < kSlowRoundMs) {
