@@ -115,47 +115,66 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                 }
 }
 
+// Copies of `text` in `font` from each start, all drawn whole in one picture and cut to
+// `clip` in the other.
+std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const wchar_t* text,
+                                                    const RECT& clip,
+                                                    const std::vector<POINT>& starts,
+                                                    COLORREF colour) {
+    pvwhost::DibCanvas whole(400, 560), cut(400, 560);
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (pvwhost::DibCanvas* canvas : {&whole, &cut}) {
+        canvas->Fill(RGB(255, 255, 255));
+        const HDC dc = canvas->dc();
+        const select_scope selection(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, colour);
+        const GlyphRun run(dc, text);
+        const unique_hrgn region(CreateRectRgnIndirect(&clip));
+        SelectClipRgn(dc, region.get());
+        const VisibleGlyphs glyphs(dc, run);
+        EXPECT_TRUE(glyphs.partial());
+        for (const POINT& start : starts) {
+            if (canvas == &whole)
+                run.Draw(dc, start.x, start.y);
+            else
+                glyphs.Draw(dc, start.x, start.y, clip);
+        }
+        SelectClipRgn(dc, nullptr);
+        pictures.push_back(canvas->Snapshot());
+    }
+    return pictures;
+}
+
+// Starts a step apart along a line turned by `angle` tenths, and `across` or `across` plus
+// `stagger` from the point (200, 280) the clips lie around.
+std::vector<POINT> Starts(int angle, int count, int step, int first, int across, int stagger,
+                          int period) {
+    std::vector<POINT> starts;
+    const double theta = angle * 3.14159265358979 / 1800.0;
+    for (int k = 0; k < count; ++k) {
+        const int along = step * k + first, side = across + stagger * (k % period);
+        starts.push_back(
+            {200 - static_cast<LONG>(along * std::cos(theta) + side * std::sin(theta)),
+             280 + static_cast<LONG>(along * std::sin(theta) - side * std::cos(theta))});
+    }
+    return starts;
+}
+
 // A font too large to probe in a scratch is placed by the same rules; a huge glyph whose
 // box meets the clip but whose ink doesn't is left out by its outline.
 TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
-    const int angles[] = {0, 300, 1800, 2700};
     const RECT clip{170, 250, 230, 310};
-    for (const int angle : angles) {
+    for (const int angle : {0, 300, 1800, 2700}) {
         SCOPED_TRACE(std::to_string(angle) + " tenths");
         LOGFONTW description{};
         description.lfHeight = -2600;
         description.lfEscapement = description.lfOrientation = angle;
         wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
         const unique_hfont font(CreateFontIndirectW(&description));
-        pvwhost::DibCanvas whole(400, 560), partial(400, 560);
-        std::vector<std::uint32_t> pictures[2];
-        int index = 0;
-        for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
-            canvas->Fill(RGB(255, 255, 255));
-            const HDC dc = canvas->dc();
-            const select_scope selection(dc, font.get());
-            SetBkMode(dc, TRANSPARENT);
-            const GlyphRun run(dc, L"BOOM lo O8 WAVE");
-            const unique_hrgn region(CreateRectRgnIndirect(&clip));
-            SelectClipRgn(dc, region.get());
-            const VisibleGlyphs glyphs(dc, run);
-            EXPECT_TRUE(glyphs.partial());
-            // Starts that put the clip inside strokes, in counters and between glyphs.
-            for (int k = 0; k < 90; ++k) {
-                const double theta = angle * 3.14159265358979 / 1800.0;
-                const int along = 37 * k - 400, across = 1400 + 300 * (k % 2);
-                const int sx =
-                    200 - static_cast<int>(along * std::cos(theta) + across * std::sin(theta));
-                const int sy =
-                    280 + static_cast<int>(along * std::sin(theta) - across * std::cos(theta));
-                if (canvas == &whole)
-                    run.Draw(dc, sx, sy);
-                else
-                    glyphs.Draw(dc, sx, sy, clip);
-            }
-            SelectClipRgn(dc, nullptr);
-            pictures[index++] = canvas->Snapshot();
-        }
+        // Starts that put the clip inside strokes, in counters and between glyphs.
+        const auto pictures = WholeAndCut(font.get(), L"BOOM lo O8 WAVE", clip,
+                                          Starts(angle, 90, 37, -400, 1400, 300, 2), RGB(0, 0, 0));
         EXPECT_GT(Inked(pictures[0]), 0);
         EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
     }
@@ -220,7 +239,7 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
     const COLORREF text = RGB(200, 30, 250);
     const int width = 400, height = 560;
     const RECT clip{100, 120, 300, 440};
-    for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)})
+    for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)}) {
         for (const int angle : {0, 300, 1800, 2700}) {
             SCOPED_TRACE(std::to_string(angle) + " tenths, quality " + std::to_string(quality));
             LOGFONTW description{};
@@ -229,37 +248,9 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
             description.lfEscapement = description.lfOrientation = angle;
             wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
             const unique_hfont font(CreateFontIndirectW(&description));
-            pvwhost::DibCanvas whole(width, height), filled(width, height);
-            std::vector<std::uint32_t> pictures[2];
-            int index = 0;
-            for (pvwhost::DibCanvas* canvas : {&whole, &filled}) {
-                canvas->Fill(RGB(255, 255, 255));
-                const HDC dc = canvas->dc();
-                const select_scope selection(dc, font.get());
-                SetBkMode(dc, TRANSPARENT);
-                SetTextColor(dc, text);
-                const GlyphRun run(dc, L"BOOM O8");
-                const unique_hrgn region(CreateRectRgnIndirect(&clip));
-                SelectClipRgn(dc, region.get());
-                const VisibleGlyphs glyphs(dc, run);
-                EXPECT_TRUE(glyphs.partial());
-                // Starts that put the clip on curves, in counters, inside strokes and between
-                // glyphs.
-                for (int k = 0; k < 6; ++k) {
-                    const double theta = angle * 3.14159265358979 / 1800.0;
-                    const int along = 2900 * k - 1800, across = 2700 + 400 * (k % 3);
-                    const int sx =
-                        200 - static_cast<int>(along * std::cos(theta) + across * std::sin(theta));
-                    const int sy =
-                        280 + static_cast<int>(along * std::sin(theta) - across * std::cos(theta));
-                    if (canvas == &whole)
-                        run.Draw(dc, sx, sy);
-                    else
-                        glyphs.Draw(dc, sx, sy, clip);
-                }
-                SelectClipRgn(dc, nullptr);
-                pictures[index++] = canvas->Snapshot();
-            }
+            // Starts that put the clip on curves, in counters, inside strokes, between glyphs.
+            const auto pictures = WholeAndCut(font.get(), L"BOOM O8", clip,
+                                              Starts(angle, 6, 2900, -1800, 2700, 400, 3), text);
             const auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {
                 return p[static_cast<std::size_t>(y) * width + x];
             };
@@ -287,6 +278,7 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
             }
             EXPECT_EQ(offEdge, 0);
         }
+    }
 }
 
 } // namespace
