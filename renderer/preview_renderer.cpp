@@ -12,7 +12,8 @@ bool PreviewRenderer::Initialize() {
 }
 
 void PreviewRenderer::SetProperties(const PropertyMap& settings) {
-    if (&settings != &settings_)
+    // A host paints again and again with the settings it gave last: nothing to copy then.
+    if (&settings != &settings_ && settings != settings_)
         settings_ = settings;
 }
 
