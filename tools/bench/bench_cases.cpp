@@ -143,6 +143,9 @@ std::vector<BenchCase> MakeCases() {
         c.angle = f.angle;
         c.targetPerRequired = 0;
         c.targetMs = 250;
+        // Whether a 32-bit process rasterises such a glyph or gives up at once varies with
+        // what it drew before; alone, it can take minutes.
+        c.floorsOnlyIn64Bit = f.size >= 100000;
         cases.push_back(c);
     }
 

@@ -32,6 +32,9 @@ struct BenchCase {
     bool areaSeries = false;
     bool copiesSeries = false;
     bool textSeries = false;
+    // The floors draw every copy whole through the system, which in a 32-bit process can
+    // rasterise a glyph of this case for many minutes: there only the plug-in is timed.
+    bool floorsOnlyIn64Bit = false;
     // Targets; 0: none. The ms target holds for the median and for the first paint of a new
     // object; the ratios, the plug-in's median over a floor's, for medians.
     double targetMs = 0;

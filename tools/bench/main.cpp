@@ -167,12 +167,15 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     }
     Floor direct(c, settings.head(), FloorKind::Direct, directTarget.dc());
     Floor required(c, settings.head(), FloorKind::Required, requiredTarget.dc());
-    std::vector<Contender> contenders(3);
+    result.floorsDrawn = !c.floorsOnlyIn64Bit || sizeof(void*) == 8;
+    std::vector<Contender> contenders(result.floorsDrawn ? 3 : 1);
     contenders[0].paint = [&] {
         return library.paint(object.get(), settings.head(), pluginTarget.dc()) == 1;
     };
-    contenders[1].paint = [&] { return direct.Paint(directTarget.dc()); };
-    contenders[2].paint = [&] { return required.Paint(requiredTarget.dc()); };
+    if (result.floorsDrawn) {
+        contenders[1].paint = [&] { return direct.Paint(directTarget.dc()); };
+        contenders[2].paint = [&] { return required.Paint(requiredTarget.dc()); };
+    }
 
     // The first round gives the plug-in's first paint of a new object, the pictures to
     // compare and the cost of a round.
@@ -183,6 +186,18 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
                         &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
             return false;
         }
+    result.firstMs = contenders[0].samples.front();
+    if (!result.floorsDrawn) {
+        contenders[0].samples.clear();
+        RunRounds(contenders, 3);
+        result.plugin = Summarise(contenders[0].samples);
+        result.rounds = result.plugin.repetitions;
+        std::printf("%-21s %-9s first %.3f, min %.3f, median %.3f ms; floors not drawn: in a "
+                    "32-bit process the system can rasterise a glyph of it for many minutes\n",
+                    c.name, "", result.firstMs, result.plugin.minMs, result.plugin.medianMs);
+        std::fflush(stdout);
+        return true;
+    }
     const auto pixels = pluginTarget.Snapshot();
     const PictureDifference directDifference =
         ComparePictures(pixels, directTarget.Snapshot(), c.width);
@@ -193,7 +208,6 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     result.offEdgeDirect = directDifference.offEdge;
     result.offEdgeRequired = requiredDifference.offEdge;
     result.copies = direct.copies();
-    result.firstMs = contenders[0].samples.front();
     if (result.firstMs < kSlowRoundMs) {
         const DrawCounter counter(library.module());
         if (counter.ok() && contenders[0].paint())
