@@ -1,7 +1,6 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
 #include "handles/gdi_handles.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/framed_rect.h"
 #include "renderer/paint_constants.h"
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
@@ -14,45 +13,6 @@ namespace {
 
 int Blend(int channel, int percent) {
     return ((channel - kNearWhiteLevel) * percent + 25000) / 100;
-}
-
-// The two-pixel checkerboard of the colour and near-white as a brush for dc. Where the
-// bitmap has a colour table, its pixels are the colours dc maps them to, set in a tile of
-// that format; with 16 bits a pixel or more, a packed bitmap gives the same pixels without
-// making a tile and a context for it.
-unique_hbrush CheckerBrush(HDC dc, COLORREF colour) {
-    if (DrawsColoursDirectly(dc)) {
-        struct {
-            BITMAPINFOHEADER header;
-            DWORD pixels[4];
-        } packed{};
-        packed.header.biSize = sizeof packed.header;
-        packed.header.biWidth = 2;
-        packed.header.biHeight = -2;
-        packed.header.biPlanes = 1;
-        packed.header.biBitCount = 32;
-        packed.header.biCompression = BI_RGB;
-        const auto pixel = [](COLORREF c) {
-            return DWORD(GetRValue(c)) << 16 | DWORD(GetGValue(c)) << 8 | GetBValue(c);
-        };
-        packed.pixels[0] = packed.pixels[3] = pixel(colour);
-        packed.pixels[1] = packed.pixels[2] = pixel(kNearWhite);
-        return unique_hbrush(CreateDIBPatternBrushPt(&packed, DIB_RGB_COLORS));
-    }
-    unique_hbitmap tile(CreateCompatibleBitmap(dc, 2, 2));
-    if (!tile)
-        return unique_hbrush();
-    unique_hdc work(CreateCompatibleDC(dc));
-    if (!work)
-        return unique_hbrush();
-    {
-        const select_scope tileSelection(work.get(), tile.get());
-        SetPixelV(work.get(), 0, 0, colour);
-        SetPixelV(work.get(), 1, 1, colour);
-        SetPixelV(work.get(), 1, 0, kNearWhite);
-        SetPixelV(work.get(), 0, 1, kNearWhite);
-    }
-    return unique_hbrush(CreatePatternBrush(tile.get()));
 }
 
 } // namespace
@@ -93,6 +53,20 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     const HDC memoryDc = MemoryDc();
     SetTextColor(memoryDc, kNearWhite);
 
+    unique_hbitmap tile(CreateCompatibleBitmap(memoryDc, 2, 2));
+    if (!tile)
+        return;
+    unique_hdc work(CreateCompatibleDC(memoryDc));
+    if (!work)
+        return;
+    {
+        const select_scope tileSelection(work.get(), tile.get());
+        SetPixelV(work.get(), 0, 0, colour);
+        SetPixelV(work.get(), 1, 1, colour);
+        SetPixelV(work.get(), 1, 0, kNearWhite);
+        SetPixelV(work.get(), 0, 1, kNearWhite);
+    }
+
     // The document's size in hundredths of an inch is the fill's size in pixels, placed at
     // the page's top-left corner. Only the part that can show inside the clip (the page
     // inset by one pixel) is filled, so that a large document neither costs nor fails.
@@ -111,7 +85,7 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
 
     // The checkerboard is laid straight onto the page with the brush aligned at its corner:
     // the same pixels as a fill bitmap aligned there and copied, without making one.
-    const unique_hbrush brush = CheckerBrush(memoryDc, colour);
+    unique_hbrush brush(CreatePatternBrush(tile.get()));
     if (!brush)
         return;
     POINT previousOrigin{};

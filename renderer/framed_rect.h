@@ -3,12 +3,7 @@
 
 namespace pvw {
 
-// One outlined, filled rectangle; the context's pen, brush and their colours are as they were.
-// Whether the bitmap selected into dc has no colour table, 16 bits a pixel or more: there a
-// colour is drawn as the same pixel by every pen, brush and fill. On a bitmap with a colour
-// table the system maps a colour by the kind of object that draws it.
-bool DrawsColoursDirectly(HDC dc);
-
+// One outlined, filled rectangle with a pen and a brush made for this call.
 void DrawFramedRect(HDC dc, const RECT& rect, COLORREF fill, COLORREF frame, int frameWidth,
                     int frameStyle);
 

@@ -7,8 +7,6 @@
 #include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
-#include <algorithm>
-
 namespace pvw {
 
 namespace {
@@ -25,41 +23,6 @@ constexpr long long kCoveringPageSpan = 3;
 bool PageCoversItsRectangle(const RECT& page) {
     return PixelSpan(page.left, page.right) >= kCoveringPageSpan &&
            PixelSpan(page.top, page.bottom) >= kCoveringPageSpan;
-}
-
-// Fills the part of a band that lies on the bitmap with the colour, by the context's brush.
-void FillBand(HDC dc, const SIZE& size, long long left, long long top, long long right,
-              long long bottom, COLORREF colour) {
-    left = std::max<long long>(left, 0);
-    top = std::max<long long>(top, 0);
-    right = std::min<long long>(right, size.cx);
-    bottom = std::min<long long>(bottom, size.cy);
-    if (right <= left || bottom <= top)
-        return;
-    SetDCBrushColor(dc, colour);
-    PatBlt(dc, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-           static_cast<int>(bottom - top), PATCOPY);
-}
-
-// The background and the shadow where the page does not cover them, in bands filled by
-// the context's brush: the pixels of the framed rectangles under the page, without clipping.
-void FillAroundPage(HDC dc, const SIZE& size, const RECT& page) {
-    const select_scope brush(dc, GetStockObject(DC_BRUSH));
-    if (!brush.selected())
-        return;
-    const COLORREF brushColour = GetDCBrushColor(dc);
-    const long long left = page.left, top = page.top, right = page.right, bottom = page.bottom;
-    const long long shadowRight = right + kShadowOffset, shadowBottom = bottom + kShadowOffset;
-    FillBand(dc, size, 0, 0, size.cx, top, kBackground);
-    FillBand(dc, size, 0, shadowBottom, size.cx, size.cy, kBackground);
-    FillBand(dc, size, 0, top, left, shadowBottom, kBackground);
-    FillBand(dc, size, shadowRight, top, size.cx, shadowBottom, kBackground);
-    // The corners the offset shadow leaves open.
-    FillBand(dc, size, right, top, shadowRight, top + kShadowOffset, kBackground);
-    FillBand(dc, size, left, bottom, left + kShadowOffset, shadowBottom, kBackground);
-    FillBand(dc, size, right, top + kShadowOffset, shadowRight, shadowBottom, kShadow);
-    FillBand(dc, size, left + kShadowOffset, bottom, right, shadowBottom, kShadow);
-    SetDCBrushColor(dc, brushColour);
 }
 
 } // namespace
@@ -79,9 +42,7 @@ void PreviewRenderer::DrawPreview(HDC dc) {
 
     // Each pixel is written once: the shadow only where the page does not cover it, the
     // background only where neither does. The three are then disjoint, so the order is free.
-    if (PageCoversItsRectangle(page) && DrawsColoursDirectly(dc)) {
-        FillAroundPage(dc, size, page);
-    } else if (PageCoversItsRectangle(page)) {
+    if (PageCoversItsRectangle(page)) {
         ExcludeClipRect(dc, page.left, page.top, page.right, page.bottom);
         const scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
         DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
