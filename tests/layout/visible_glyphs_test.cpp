@@ -59,69 +59,13 @@ int Inked(const std::vector<std::uint32_t>& pixels) {
     return inked;
 }
 
-// Copies of one long run drawn across a clip box, each pen start a few pixels from the
-// last, so that the clip's edges fall at every place of the text: whole, then partially.
-TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
-    const int angles[] = {0, 900, 1800, 2700, 300, 1234};
-    const int heights[] = {-2, -96};
-    const RECT clip{40, 30, 200, 170};
-    for (const Script& script : kScripts)
-        for (const int angle : angles)
-            for (const int height : heights)
-                for (const bool slanted : {false, true}) {
-                    SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
-                                 " tenths, height " + std::to_string(height) +
-                                 (slanted ? ", bold italic" : ""));
-                    LOGFONTW description{};
-                    description.lfHeight = height;
-                    // Faces without a bold italic style are emboldened and slanted by the system.
-                    description.lfWeight = slanted ? FW_BOLD : FW_NORMAL;
-                    description.lfItalic = slanted ? TRUE : FALSE;
-                    description.lfEscapement = description.lfOrientation = angle;
-                    wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
-                    const unique_hfont font(CreateFontIndirectW(&description));
-                    pvwhost::DibCanvas whole(240, 200), partial(240, 200);
-                    std::vector<std::uint32_t> pictures[2];
-                    int index = 0;
-                    for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
-                        canvas->Fill(RGB(255, 255, 255));
-                        const HDC dc = canvas->dc();
-                        const select_scope selection(dc, font.get());
-                        SetBkMode(dc, TRANSPARENT);
-                        SetTextColor(dc, RGB(0, 0, 0));
-                        const unique_hrgn region(CreateRectRgnIndirect(&clip));
-                        SelectClipRgn(dc, region.get());
-                        const GlyphRun run(dc, Repeated(script.sample, height < -50 ? 12 : 200));
-                        const VisibleGlyphs glyphs(dc, run);
-                        EXPECT_TRUE(glyphs.partial());
-                        // Starts along a line through the clip's centre, against the baseline.
-                        for (int k = 0; k < 14; ++k) {
-                            const int x = 120 + k % 5 - 2, y = 100 + k % 7 - 3;
-                            const int along = 37 * k + (k * k) % 11;
-                            // Move the start back along the baseline so that a later part shows.
-                            const double theta = angle * 3.14159265358979 / 1800.0;
-                            const int sx = x - static_cast<int>(along * std::cos(theta));
-                            const int sy = y + static_cast<int>(along * std::sin(theta));
-                            if (canvas == &whole)
-                                run.Draw(dc, sx, sy);
-                            else
-                                glyphs.Draw(dc, sx, sy, clip);
-                        }
-                        SelectClipRgn(dc, nullptr);
-                        pictures[index++] = canvas->Snapshot();
-                    }
-                    EXPECT_GT(Inked(pictures[0]), 0);
-                    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
-                }
-}
-
 // Copies of `text` in `font` from each start, all drawn whole in one picture and cut to
 // `clip` in the other.
-std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const wchar_t* text,
+std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const std::wstring& text,
                                                     const RECT& clip,
                                                     const std::vector<POINT>& starts,
-                                                    COLORREF colour) {
-    pvwhost::DibCanvas whole(400, 560), cut(400, 560);
+                                                    COLORREF colour, SIZE canvasSize = {400, 560}) {
+    pvwhost::DibCanvas whole(canvasSize.cx, canvasSize.cy), cut(canvasSize.cx, canvasSize.cy);
     std::vector<std::vector<std::uint32_t>> pictures;
     for (pvwhost::DibCanvas* canvas : {&whole, &cut}) {
         canvas->Fill(RGB(255, 255, 255));
@@ -161,6 +105,45 @@ std::vector<POINT> Starts(int angle, int count, int step, int first, int across,
     return starts;
 }
 
+// Copies of one long run drawn across a clip box, each pen start a few pixels from the
+// last, so that the clip's edges fall at every place of the text: whole, then partially.
+TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
+    const int angles[] = {0, 900, 1800, 2700, 300, 1234};
+    const int heights[] = {-2, -96};
+    const RECT clip{40, 30, 200, 170};
+    for (const Script& script : kScripts)
+        for (const int angle : angles)
+            for (const int height : heights)
+                for (const bool slanted : {false, true}) {
+                    SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
+                                 " tenths, height " + std::to_string(height) +
+                                 (slanted ? ", bold italic" : ""));
+                    LOGFONTW description{};
+                    description.lfHeight = height;
+                    // Faces without a bold italic style are emboldened and slanted by the system.
+                    description.lfWeight = slanted ? FW_BOLD : FW_NORMAL;
+                    description.lfItalic = slanted ? TRUE : FALSE;
+                    description.lfEscapement = description.lfOrientation = angle;
+                    wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
+                    const unique_hfont font(CreateFontIndirectW(&description));
+                    // Starts along a line through the clip's centre, moved back along the
+                    // baseline so that a later part of the text shows each time.
+                    std::vector<POINT> starts;
+                    const double theta = angle * 3.14159265358979 / 1800.0;
+                    for (int k = 0; k < 14; ++k) {
+                        const int x = 120 + k % 5 - 2, y = 100 + k % 7 - 3;
+                        const int along = 37 * k + (k * k) % 11;
+                        starts.push_back({x - static_cast<LONG>(along * std::cos(theta)),
+                                          y + static_cast<LONG>(along * std::sin(theta))});
+                    }
+                    const auto pictures =
+                        WholeAndCut(font.get(), Repeated(script.sample, height < -50 ? 12 : 200),
+                                    clip, starts, RGB(0, 0, 0), SIZE{240, 200});
+                    EXPECT_GT(Inked(pictures[0]), 0);
+                    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+                }
+}
+
 // A font too large to probe in a scratch is placed by the same rules; a huge glyph whose
 // box meets the clip but whose ink doesn't is left out by its outline.
 TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
@@ -187,39 +170,23 @@ TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
     description.lfHeight = -2600;
     wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
     const unique_hfont font(CreateFontIndirectW(&description));
-    pvwhost::DibCanvas whole(400, 560), partial(400, 560);
-    std::vector<std::uint32_t> pictures[2];
-    int index = 0;
-    for (pvwhost::DibCanvas* canvas : {&whole, &partial}) {
-        canvas->Fill(RGB(255, 255, 255));
-        const HDC dc = canvas->dc();
-        const select_scope selection(dc, font.get());
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(200, 30, 250));
-        const unique_hrgn region(CreateRectRgnIndirect(&clip));
-        SelectClipRgn(dc, region.get());
-        const GlyphRun run(dc, L"lIl");
-        ASSERT_EQ(run.count(), 3);
-        GLYPHMETRICS metrics{};
-        const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        ASSERT_NE(GetGlyphOutlineW(dc, run.glyphs()[0], GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
-                                   nullptr, &identity),
-                  GDI_ERROR);
-        TEXTMETRICW text{};
-        ASSERT_TRUE(GetTextMetricsW(dc, &text));
-        // The stem's middle on the clip's centre.
-        const int x = 200 - metrics.gmptGlyphOrigin.x - static_cast<int>(metrics.gmBlackBoxX) / 2;
-        const int baseline =
-            280 + metrics.gmptGlyphOrigin.y - static_cast<int>(metrics.gmBlackBoxY) / 2;
-        const VisibleGlyphs glyphs(dc, run);
-        EXPECT_TRUE(glyphs.partial());
-        if (canvas == &whole)
-            run.Draw(dc, x, baseline - text.tmAscent);
-        else
-            glyphs.Draw(dc, x, baseline - text.tmAscent, clip);
-        SelectClipRgn(dc, nullptr);
-        pictures[index++] = canvas->Snapshot();
-    }
+    pvwhost::DibCanvas measuring(1, 1);
+    const select_scope selection(measuring.dc(), font.get());
+    const GlyphRun run(measuring.dc(), L"lIl");
+    ASSERT_EQ(run.count(), 3);
+    GLYPHMETRICS metrics{};
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    ASSERT_NE(GetGlyphOutlineW(measuring.dc(), run.glyphs()[0], GGO_METRICS | GGO_GLYPH_INDEX,
+                               &metrics, 0, nullptr, &identity),
+              GDI_ERROR);
+    TEXTMETRICW text{};
+    ASSERT_TRUE(GetTextMetricsW(measuring.dc(), &text));
+    // The stem's middle on the clip's centre.
+    const LONG x = 200 - metrics.gmptGlyphOrigin.x - static_cast<LONG>(metrics.gmBlackBoxX) / 2;
+    const LONG baseline =
+        280 + metrics.gmptGlyphOrigin.y - static_cast<LONG>(metrics.gmBlackBoxY) / 2;
+    const auto pictures =
+        WholeAndCut(font.get(), L"lIl", clip, {{x, baseline - text.tmAscent}}, RGB(200, 30, 250));
     EXPECT_EQ(Inked(pictures[0]), 60 * 60);
     EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
 }

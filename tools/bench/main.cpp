@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -38,14 +37,13 @@ struct PictureDifference {
 };
 
 // The plug-in's pixels against a floor's: how many differ, and how many of those lie off
-// every smoothed edge of the floor, where next to them the floor has neither a value the
-// plug-in's pixel has nor a tone the plug-in never paints (a glyph's edge filled on one side
-// and smoothed on the other differs only along the edge).
+// every edge, with no floor pixel of the plug-in's value within three pixels (a glyph's edge
+// filled on one side and smoothed on the other differs only along the edge's ramp).
 PictureDifference ComparePictures(const std::vector<std::uint32_t>& plugin,
                                   const std::vector<std::uint32_t>& floor, int width) {
     if (plugin.empty() || plugin.size() != floor.size() || width <= 0)
         return {plugin.size() + floor.size() + 1, plugin.size() + floor.size() + 1};
-    const std::unordered_set<std::uint32_t> painted(plugin.begin(), plugin.end());
+    constexpr long long kRamp = 3;
     PictureDifference difference;
     const long long height = static_cast<long long>(plugin.size()) / width;
     for (std::size_t i = 0; i < plugin.size(); ++i) {
@@ -55,14 +53,11 @@ PictureDifference ComparePictures(const std::vector<std::uint32_t>& plugin,
         const long long x = static_cast<long long>(i) % width,
                         y = static_cast<long long>(i) / width;
         bool edge = false;
-        for (long long dy = -1; dy <= 1 && !edge; ++dy)
-            for (long long dx = -1; dx <= 1 && !edge; ++dx) {
-                const long long nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                    continue;
-                const std::uint32_t beside = floor[static_cast<std::size_t>(ny * width + nx)];
-                edge = beside == plugin[i] || painted.count(beside) == 0;
-            }
+        for (long long ny = std::max(0LL, y - kRamp);
+             ny <= std::min(height - 1, y + kRamp) && !edge; ++ny)
+            for (long long nx = std::max(0LL, x - kRamp);
+                 nx <= std::min<long long>(width - 1, x + kRamp) && !edge; ++nx)
+                edge = floor[static_cast<std::size_t>(ny * width + nx)] == plugin[i];
         difference.offEdge += edge ? 0 : 1;
     }
     return difference;
