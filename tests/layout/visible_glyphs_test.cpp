@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -199,6 +200,16 @@ bool PartlyCovered(std::uint32_t pixel, COLORREF text) {
     return rgb != 0xFFFFFF && rgb != textRgb;
 }
 
+// Whether a pixel of the picture at (x, y) or beside it is partly covered.
+bool NextToPartlyCovered(const std::vector<std::uint32_t>& picture, int width, int height, int x,
+                         int y, COLORREF text) {
+    for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+        for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx)
+            if (PartlyCovered(picture[std::size_t(ny) * width + nx], text))
+                return true;
+    return false;
+}
+
 // A glyph too large for the system to rasterise in bounded time is filled from its outline:
 // where the system draws it unsmoothed the pixels are the whole run's; where it smooths, they
 // may differ only at the edges.
@@ -218,26 +229,16 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
             // Starts that put the clip on curves, in counters, inside strokes, between glyphs.
             const auto pictures = WholeAndCut(font.get(), L"BOOM O8", clip,
                                               Starts(angle, 6, 2900, -1800, 2700, 400, 3), text);
-            const auto at = [&](const std::vector<std::uint32_t>& p, int x, int y) {
-                return p[static_cast<std::size_t>(y) * width + x];
-            };
             int full = 0, edge = 0, offEdge = 0;
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
-                    const std::uint32_t system = at(pictures[0], x, y);
-                    full += (system & 0xFFFFFF) != 0xFFFFFF && !PartlyCovered(system, text);
-                    edge += PartlyCovered(system, text);
-                    if (system == at(pictures[1], x, y))
-                        continue;
-                    bool nearEdge = false;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int nx = x + dx, ny = y + dy;
-                            nearEdge =
-                                nearEdge || (nx >= 0 && ny >= 0 && nx < width && ny < height &&
-                                             PartlyCovered(at(pictures[0], nx, ny), text));
-                        }
-                    offEdge += nearEdge ? 0 : 1;
+                    const std::uint32_t system = pictures[0][std::size_t(y) * width + x];
+                    const bool partly = PartlyCovered(system, text);
+                    full += (system & 0xFFFFFF) != 0xFFFFFF && !partly;
+                    edge += partly;
+                    if (system != pictures[1][std::size_t(y) * width + x] &&
+                        !NextToPartlyCovered(pictures[0], width, height, x, y, text))
+                        ++offEdge;
                 }
             EXPECT_GT(full, 1000);
             if (edge == 0) {

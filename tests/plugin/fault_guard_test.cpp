@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,21 @@ struct Counter {
     int* released;
     ~Counter() { ++*released; }
 };
+
+struct FaultSite {
+    void (*fault)();
+    const char* name;
+};
+
+// Faults in our own code whose callers own what the fault interrupts.
+std::vector<FaultSite> OwnCodeFaultSites() {
+    return {
+        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
+        {&fault_sites::NullWriteAfterCall, "null write after a call"},
+        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
+        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
+    };
+}
 
 TEST(StructuredException, MessagesAndClasses) {
     EXCEPTION_RECORD record{};
@@ -56,17 +72,8 @@ TEST(StructuredException, MessagesAndClasses) {
 // whose destructors must all run.
 TEST(FaultGuard, FaultsInOwnCodeUnwindAsExceptionsAndRunDestructors) {
     ASSERT_TRUE(pvw::InstallFaultTranslation());
-    struct Site {
-        void (*fault)();
-        const char* name;
-    };
-    const Site sites[] = {
-        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
-        {&fault_sites::NullWriteAfterCall, "null write after a call"},
-        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
-        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
-    };
-    for (const Site& site : sites) {
+    const std::vector<FaultSite> sites = OwnCodeFaultSites();
+    for (const FaultSite& site : sites) {
         int released = 0;
         for (int round = 0; round < 1000; ++round) {
             auto body = [&] {
@@ -88,19 +95,11 @@ TEST(FaultGuard, TheStackIsWhereItWasAfterEveryContainedFault) {
 #else
     constexpr int kRounds = 10000;
 #endif
-    struct Site {
-        void (*fault)();
-        const char* name;
-    };
-    const Site sites[] = {
-        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
-        {&fault_sites::NullWriteAfterCall, "null write after a call"},
-        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
-        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
-        {&fault_sites::NullWriteUnderNoexcept, "null write below a call that may not throw"},
-        {[] { RaiseException(0xE0000001u, 0, 0, nullptr); }, "a raised exception"},
-    };
-    for (const Site& site : sites) {
+    std::vector<FaultSite> sites = OwnCodeFaultSites();
+    sites.push_back(
+        {&fault_sites::NullWriteUnderNoexcept, "null write below a call that may not throw"});
+    sites.push_back({[] { RaiseException(0xE0000001u, 0, 0, nullptr); }, "a raised exception"});
+    for (const FaultSite& site : sites) {
         std::uintptr_t first = 0;
         for (int round = 0; round < kRounds; ++round) {
             std::uintptr_t at = 0;
