@@ -20,7 +20,6 @@ struct CaseResult {
     // smoothed on one side and filled on the other.
     std::size_t offEdgeDirect = 0, offEdgeRequired = 0;
     int rounds = 0;
-    bool floorsDrawn = true; // false: only the plug-in was timed
 };
 
 // "x86" or "x64": what this program was built for.

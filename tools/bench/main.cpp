@@ -162,12 +162,12 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     }
     Floor direct(c, settings.head(), FloorKind::Direct, directTarget.dc());
     Floor required(c, settings.head(), FloorKind::Required, requiredTarget.dc());
-    result.floorsDrawn = !c.floorsOnlyIn64Bit || sizeof(void*) == 8;
-    std::vector<Contender> contenders(result.floorsDrawn ? 3 : 1);
+    const bool floorsDrawn = !c.floorsOnlyIn64Bit || sizeof(void*) == 8;
+    std::vector<Contender> contenders(floorsDrawn ? 3 : 1);
     contenders[0].paint = [&] {
         return library.paint(object.get(), settings.head(), pluginTarget.dc()) == 1;
     };
-    if (result.floorsDrawn) {
+    if (floorsDrawn) {
         contenders[1].paint = [&] { return direct.Paint(directTarget.dc()); };
         contenders[2].paint = [&] { return required.Paint(requiredTarget.dc()); };
     }
@@ -182,7 +182,7 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
             return false;
         }
     result.firstMs = contenders[0].samples.front();
-    if (!result.floorsDrawn) {
+    if (!floorsDrawn) {
         contenders[0].samples.clear();
         RunRounds(contenders, 3);
         result.plugin = Summarise(contenders[0].samples);
