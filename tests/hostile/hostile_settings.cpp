@@ -96,14 +96,6 @@ const std::vector<std::wstring>& AllWords() {
     return words;
 }
 
-std::wstring Repeated(const std::wstring& unit, std::size_t length) {
-    std::wstring text;
-    while (text.size() < length)
-        text += unit;
-    text.resize(length);
-    return text;
-}
-
 std::wstring Upper(std::wstring word) {
     for (wchar_t& c : word)
         c = static_cast<wchar_t>(std::towupper(c));
@@ -468,6 +460,14 @@ std::string Printable(const std::optional<std::wstring>& text) {
 }
 
 } // namespace
+
+std::wstring Repeated(const std::wstring& unit, std::size_t length) {
+    std::wstring text;
+    while (text.size() < length)
+        text += unit;
+    text.resize(length);
+    return text;
+}
 
 const std::vector<std::wstring>& HostileNumbers() {
     static const std::vector<std::wstring> numbers = {

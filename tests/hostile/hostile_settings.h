@@ -72,6 +72,9 @@ public:
 };
 std::unique_ptr<PaintTarget> MakeTarget(const TargetShape& shape);
 
+// The unit repeated and cut to `length` code units.
+std::wstring Repeated(const std::wstring& unit, std::size_t length);
+
 // Hostile values by kind, exposed for the focused tests.
 const std::vector<std::wstring>& HostileNumbers();
 const std::vector<std::wstring>& HostileTexts();

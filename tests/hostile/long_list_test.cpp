@@ -103,6 +103,17 @@ std::vector<std::wstring> LookAlikes(const std::wstring& key) {
     return all;
 }
 
+// The settings, with every look-alike key before and after them under `value`.
+void AddAmongLookAlikes(PropertyList& list, const std::vector<std::wstring>& alikes,
+                        const std::wstring& value, const Settings& settings) {
+    for (const std::wstring& alike : alikes)
+        list.Add(alike, value);
+    for (const auto& [name, setting] : settings)
+        list.Add(name, setting);
+    for (const std::wstring& alike : alikes)
+        list.Add(alike, value);
+}
+
 class LongLists : public testing::Test {
 protected:
     // The picture a fresh object paints for a short, well-formed list of these settings.
@@ -138,25 +149,15 @@ TEST_F(LongLists, LookAlikeKeysChangeNothingWhileTheKeyTheyResembleDoes) {
         const std::vector<std::uint32_t> changed = Reference(meant);
         ASSERT_TRUE(changed != unchanged) << pvwhost::ToUtf8(key) << " shows nothing here";
 
+        const std::vector<std::wstring> alikes = LookAlikes(key);
         // Look-alikes before and after the settings, with the value that changes the picture.
         PropertyList lookAlikes;
-        for (const std::wstring& alike : LookAlikes(key))
-            lookAlikes.Add(alike, k.first);
-        for (const auto& [name, value] : page)
-            lookAlikes.Add(name, value);
-        for (const std::wstring& alike : LookAlikes(key))
-            lookAlikes.Add(alike, k.first);
+        AddAmongLookAlikes(lookAlikes, alikes, k.first, page);
         EXPECT_TRUE(Painted(lookAlikes.head()) == unchanged) << pvwhost::ToUtf8(key);
 
         // The same with the key itself among them.
         PropertyList withKey;
-        for (const std::wstring& alike : LookAlikes(key))
-            withKey.Add(alike, k.later);
-        withKey.Add(key, k.first);
-        for (const auto& [name, value] : page)
-            withKey.Add(name, value);
-        for (const std::wstring& alike : LookAlikes(key))
-            withKey.Add(alike, k.later);
+        AddAmongLookAlikes(withKey, alikes, k.later, meant);
         EXPECT_TRUE(Painted(withKey.head()) == changed) << pvwhost::ToUtf8(key);
     }
 }

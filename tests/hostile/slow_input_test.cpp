@@ -2,6 +2,7 @@
 // with a culling margin taken from a requested font far larger than the one realised.
 #include "hostile/hang_watch.h"
 #include "hostile/host_targets.h"
+#include "hostile/hostile_settings.h"
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
@@ -147,26 +148,18 @@ void ExpectEachPaintsAPreviewInTime(const std::vector<std::pair<std::string, Set
 const std::pair<const char*, const wchar_t*> kLayouts[] = {
     {"tiled", L"repeat"}, {"rotated rows", L"repeatandrotatecarriagereturn"}, {"single", L""}};
 
-std::wstring RepeatedUnit(const std::wstring& unit, std::size_t length) {
-    std::wstring text;
-    while (text.size() < length)
-        text += unit;
-    text.resize(length);
-    return text;
-}
-
 TEST(SlowInput, LongTextsPaintInTimeInEveryLayout) {
     std::vector<std::pair<std::string, Settings>> inputs;
     for (std::size_t length : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}})
         for (const auto& [layout, repeat] : kLayouts)
             inputs.emplace_back(std::to_string(length) + " characters, " + layout,
                                 With(kA4, {{L"cc_copyguard_text",
-                                            RepeatedUnit(L"CONFIDENTIAL - DO NOT COPY - ", length)},
+                                            Repeated(L"CONFIDENTIAL - DO NOT COPY - ", length)},
                                            {L"cc_copyguard_size", L"24"},
                                            {L"cc_copyguard_angle", L"30"},
                                            {L"cc_copyguard_repeat", repeat}}));
-    const std::wstring arabic = RepeatedUnit(L"\x0645\x0631\x062D\x0628\x0627 ", 100000);
-    const std::wstring latin = RepeatedUnit(L"CONFIDENTIAL - DO NOT COPY - ", 100000);
+    const std::wstring arabic = Repeated(L"\x0645\x0631\x062D\x0628\x0627 ", 100000);
+    const std::wstring latin = Repeated(L"CONFIDENTIAL - DO NOT COPY - ", 100000);
     const Settings tiled =
         With(kA4, {{L"cc_copyguard_angle", L"30"}, {L"cc_copyguard_repeat", L"repeat"}});
     inputs.emplace_back(
