@@ -86,7 +86,6 @@ private:
     // Read when first needed, one for each distinct glyph.
     mutable std::vector<std::optional<GlyphOutline>> outlines_;
     mutable std::vector<bool> outlineRead_;
-    mutable std::optional<std::optional<COLORREF>> fullInk_;
 };
 
 } // namespace pvw
