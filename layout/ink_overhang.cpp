@@ -1,7 +1,11 @@
 #include "layout/ink_overhang.h"
 
+#include "handles/gdi_handles.h"
+
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace pvw {
@@ -24,6 +28,43 @@ void Advance(const ABC& w, long long& pen, long long& first, long long& last) {
     pen += w.abcA + static_cast<long long>(w.abcB) + w.abcC;
 }
 
+const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+
+// The rows the glyphs' ink covers around the baseline (y down), read from the font drawn
+// upright: a turned text's ink is its upright ink turned, and the system gives a turned
+// font's glyph boxes in the page's axes, which say little of the text's own.
+std::optional<std::pair<long long, long long>> UprightInkRows(HDC dc,
+                                                              const std::vector<WORD>& glyphs) {
+    LOGFONTW font{};
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    if (selected == nullptr || GetObjectW(selected, sizeof font, &font) == 0)
+        return std::nullopt;
+    unique_hfont upright;
+    select_scope selection;
+    if (font.lfEscapement != 0 || font.lfOrientation != 0) {
+        font.lfEscapement = font.lfOrientation = 0;
+        upright.reset(CreateFontIndirectW(&font));
+        if (!upright)
+            return std::nullopt;
+        selection.select(dc, upright.get());
+        if (!selection.selected())
+            return std::nullopt;
+    }
+    long long top = LLONG_MAX, bottom = LLONG_MIN;
+    for (WORD glyph : glyphs) {
+        GLYPHMETRICS metrics{};
+        if (GetGlyphOutlineW(dc, glyph, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
+                             &kIdentity) == GDI_ERROR)
+            return std::nullopt;
+        const long long glyphTop = -static_cast<long long>(metrics.gmptGlyphOrigin.y);
+        top = std::min(top, glyphTop);
+        bottom = std::max(bottom, glyphTop + static_cast<long long>(metrics.gmBlackBoxY));
+    }
+    if (top > bottom)
+        return std::nullopt;
+    return std::pair{top, bottom};
+}
+
 } // namespace
 
 std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, const SIZE& extent) {
@@ -36,21 +77,21 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
     TEXTMETRICW metrics{};
     if (!GetTextMetricsW(dc, &metrics))
         return std::nullopt;
-    const UINT outlineSize = GetOutlineTextMetricsW(dc, 0, nullptr);
-    if (outlineSize < sizeof(OUTLINETEXTMETRICW))
-        return std::nullopt;
-    std::vector<unsigned char> buffer(outlineSize);
-    auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
-    if (GetOutlineTextMetricsW(dc, outlineSize, outline) == 0)
-        return std::nullopt;
     // A long text repeats few glyphs: each distinct one is asked about once. A short one
     // is asked about in one call.
     const bool eachOnce = run.count() > kOneCallGlyphs;
     std::vector<std::int32_t> slot(eachOnce ? 0x10000 : 0, -1);
     std::vector<ABC> distinct(eachOnce ? 0 : static_cast<std::size_t>(run.count()));
-    if (!eachOnce && !GetCharABCWidthsI(dc, 0, static_cast<UINT>(run.count()),
-                                        const_cast<WORD*>(run.glyphs()), distinct.data()))
-        return std::nullopt;
+    std::vector<WORD> distinctGlyphs;
+    if (!eachOnce) {
+        if (!GetCharABCWidthsI(dc, 0, static_cast<UINT>(run.count()),
+                               const_cast<WORD*>(run.glyphs()), distinct.data()))
+            return std::nullopt;
+        distinctGlyphs.assign(run.glyphs(), run.glyphs() + run.count());
+        std::sort(distinctGlyphs.begin(), distinctGlyphs.end());
+        distinctGlyphs.erase(std::unique(distinctGlyphs.begin(), distinctGlyphs.end()),
+                             distinctGlyphs.end());
+    }
     long long pen = 0, first = 0, last = extent.cx;
     for (int i = 0; i < run.count(); ++i) {
         WORD glyph = run.glyphs()[i];
@@ -64,15 +105,19 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
                 return std::nullopt;
             slot[glyph] = static_cast<std::int32_t>(distinct.size());
             distinct.push_back(abc);
+            distinctGlyphs.push_back(glyph);
         }
         Advance(distinct[slot[glyph]], pen, first, last);
     }
-    // Across the line, no glyph of the font reaches beyond its box; the baseline lies at
-    // the ascent below the cell's top.
+    // Across the line, the ink lies within the text's own glyphs' boxes, which can reach
+    // beyond the cell (marks above capitals) or stay well inside it (capitals alone). The
+    // cell's top lies at the ascent above the baseline.
+    const auto rows = UprightInkRows(dc, distinctGlyphs);
+    if (!rows)
+        return std::nullopt;
     const long long ascent = metrics.tmAscent;
-    const long long above = std::max<long long>(0, outline->otmrcFontBox.top - ascent);
-    const long long below =
-        std::max<long long>(0, ascent - outline->otmrcFontBox.bottom - extent.cy);
+    const long long above = -ascent - rows->first;
+    const long long below = rows->second - (static_cast<long long>(extent.cy) - ascent);
     const long long margin = RasterMargin(extent);
     return CellOverhang{-first + margin, last - extent.cx + metrics.tmOverhang + margin,
                         above + margin, below + margin};

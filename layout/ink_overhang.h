@@ -11,9 +11,9 @@
 
 namespace pvw {
 
-// From the selected font's own metrics: the glyphs' side bearings along the baseline, the
-// font's bounding box across it, and a margin for the rounding of glyph positions and for
-// smoothing. None when the font has no outline metrics (nothing is then known of its ink).
+// From the selected font's own metrics: the glyphs' side bearings along the baseline, their
+// black boxes across it, and a margin for the rounding of glyph positions and for
+// smoothing. None when the system gives no glyph metrics (nothing is then known of the ink).
 std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, const SIZE& extent);
 
 } // namespace pvw
