@@ -20,6 +20,9 @@ long long RasterMargin(const SIZE& extent) {
 
 // Beyond this many glyphs, each distinct glyph is asked about on its own.
 constexpr int kOneCallGlyphs = 4096;
+// Above this cell height the glyphs' own boxes are not asked for: a text this large has few
+// copies to leave out, and a huge font made upright slowed the process's later huge glyphs.
+constexpr long long kGlyphBoxHeight = 1024;
 
 // The ink of a glyph lies between its side bearings from the pen, which its advance moves.
 void Advance(const ABC& w, long long& pen, long long& first, long long& last) {
@@ -63,6 +66,19 @@ std::optional<std::pair<long long, long long>> UprightInkRows(HDC dc,
     if (top > bottom)
         return std::nullopt;
     return std::pair{top, bottom};
+}
+
+// The rows no glyph of the font reaches beyond, around the baseline (y down).
+std::optional<std::pair<long long, long long>> FontBoxRows(HDC dc) {
+    const UINT outlineSize = GetOutlineTextMetricsW(dc, 0, nullptr);
+    if (outlineSize < sizeof(OUTLINETEXTMETRICW))
+        return std::nullopt;
+    std::vector<unsigned char> buffer(outlineSize);
+    auto* outline = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (GetOutlineTextMetricsW(dc, outlineSize, outline) == 0)
+        return std::nullopt;
+    return std::pair{-static_cast<long long>(outline->otmrcFontBox.top),
+                     -static_cast<long long>(outline->otmrcFontBox.bottom)};
 }
 
 } // namespace
@@ -110,14 +126,21 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
         Advance(distinct[slot[glyph]], pen, first, last);
     }
     // Across the line, the ink lies within the text's own glyphs' boxes, which can reach
-    // beyond the cell (marks above capitals) or stay well inside it (capitals alone). The
-    // cell's top lies at the ascent above the baseline.
-    const auto rows = UprightInkRows(dc, distinctGlyphs);
+    // beyond the cell (marks above capitals) or stay well inside it (capitals alone), and
+    // always within the font's box. The cell's top lies at the ascent above the baseline.
+    const long long ascent = metrics.tmAscent;
+    const long long descent = static_cast<long long>(extent.cy) - ascent;
+    auto rows = extent.cy <= kGlyphBoxHeight ? UprightInkRows(dc, distinctGlyphs) : std::nullopt;
+    if (!rows) {
+        // The font's box, and no less than the cell: all that is known of its glyphs.
+        rows = FontBoxRows(dc);
+        if (rows)
+            rows = std::pair{std::min(rows->first, -ascent), std::max(rows->second, descent)};
+    }
     if (!rows)
         return std::nullopt;
-    const long long ascent = metrics.tmAscent;
     const long long above = -ascent - rows->first;
-    const long long below = rows->second - (static_cast<long long>(extent.cy) - ascent);
+    const long long below = rows->second - descent;
     const long long margin = RasterMargin(extent);
     return CellOverhang{-first + margin, last - extent.cx + metrics.tmOverhang + margin,
                         above + margin, below + margin};

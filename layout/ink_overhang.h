@@ -12,8 +12,9 @@
 namespace pvw {
 
 // From the selected font's own metrics: the glyphs' side bearings along the baseline, their
-// black boxes across it, and a margin for the rounding of glyph positions and for
-// smoothing. None when the system gives no glyph metrics (nothing is then known of the ink).
+// black boxes across it (the font's box for a huge font), and a margin for the rounding of
+// glyph positions and for smoothing. None when the system gives neither (nothing is then
+// known of the ink).
 std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, const SIZE& extent);
 
 } // namespace pvw

@@ -63,7 +63,7 @@ TEST_F(InkOverhangs, EveryInkedPixelLiesInTheWidenedTurnedCell) {
         for (int angle : kAngles)
             for (LONG height : {-9, -40})
                 for (BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)}) {
-                    SCOPED_TRACE(testing::Message() << "text " << t.text[0] << ", angle "
+                    SCOPED_TRACE(testing::Message() << "text " << (&t - kTexts) << ", angle "
                                                     << angle << ", height " << height);
                     const auto overhang = Measure(t, angle, height, quality);
                     ASSERT_TRUE(overhang);
