@@ -17,6 +17,12 @@ double FromFixed(const FIXED& f) {
 
 } // namespace
 
+bool GlyphMetrics(HDC dc, WORD glyph, UINT format, GLYPHMETRICS& metrics) {
+    static const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    return GetGlyphOutlineW(dc, glyph, format | GGO_GLYPH_INDEX, &metrics, 0, nullptr, &identity) !=
+           GDI_ERROR;
+}
+
 std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach) {
     // Points come as 16.16 numbers that wrap beyond 32,767 pixels: a larger glyph is read
     // scaled down by a power of two and scaled back.

@@ -19,6 +19,10 @@ struct GlyphOutline {
     std::vector<std::vector<Point>> contours;
 };
 
+// The system's metrics of a glyph of the font selected into dc in `format` (GGO_METRICS,
+// GGO_BITMAP, ...), untransformed; false when it gives none.
+bool GlyphMetrics(HDC dc, WORD glyph, UINT format, GLYPHMETRICS& metrics);
+
 // The outline of a glyph of the font selected into dc whose ink lies within `reach`
 // pixels of its pen; none when the system gives none.
 std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach);

@@ -1,6 +1,7 @@
 #include "layout/ink_overhang.h"
 
 #include "handles/gdi_handles.h"
+#include "layout/glyph_outline.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,8 +32,6 @@ void Advance(const ABC& w, long long& pen, long long& first, long long& last) {
     pen += w.abcA + static_cast<long long>(w.abcB) + w.abcC;
 }
 
-const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-
 // The rows the glyphs' ink covers around the baseline (y down), read from the font drawn
 // upright: a turned text's ink is its upright ink turned, and the system gives a turned
 // font's glyph boxes in the page's axes, which say little of the text's own.
@@ -56,8 +55,7 @@ std::optional<std::pair<long long, long long>> UprightInkRows(HDC dc,
     long long top = LLONG_MAX, bottom = LLONG_MIN;
     for (WORD glyph : glyphs) {
         GLYPHMETRICS metrics{};
-        if (GetGlyphOutlineW(dc, glyph, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
-                             &kIdentity) == GDI_ERROR)
+        if (!GlyphMetrics(dc, glyph, GGO_METRICS, metrics))
             return std::nullopt;
         const long long glyphTop = -static_cast<long long>(metrics.gmptGlyphOrigin.y);
         top = std::min(top, glyphTop);

@@ -30,13 +30,6 @@ constexpr long long kHugeGlyph = 1024;
 // pixels) ink where the glyph has none.
 constexpr long long kFilledGlyphArea = 1LL << 24;
 
-const MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-
-bool GlyphMetrics(HDC dc, WORD glyph, UINT format, GLYPHMETRICS& metrics) {
-    return GetGlyphOutlineW(dc, glyph, format | GGO_GLYPH_INDEX, &metrics, 0, nullptr,
-                            &kIdentity) != GDI_ERROR;
-}
-
 bool FitsInt(long long value) {
     return value >= INT_MIN && value <= INT_MAX;
 }
