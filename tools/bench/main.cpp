@@ -182,9 +182,19 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
             return false;
         }
     result.firstMs = contenders[0].samples.front();
+    const auto timedPaintFailed = [&] {
+        for (const Contender& k : contenders)
+            if (k.failed) {
+                std::printf("%-21s error: a timed paint failed\n", c.name);
+                return true;
+            }
+        return false;
+    };
     if (!floorsDrawn) {
         contenders[0].samples.clear();
         RunRounds(contenders, 3);
+        if (timedPaintFailed())
+            return false;
         result.plugin = Summarise(contenders[0].samples);
         result.rounds = result.plugin.repetitions;
         std::printf("%-21s %-9s first %.3f, min %.3f, median %.3f ms; floors not drawn: in a "
@@ -224,11 +234,8 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
             std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3, kMaxRounds);
     }
     RunRounds(contenders, rounds);
-    for (const Contender& k : contenders)
-        if (k.failed) {
-            std::printf("%-21s error: a timed paint failed\n", c.name);
-            return false;
-        }
+    if (timedPaintFailed())
+        return false;
     result.plugin = Summarise(contenders[0].samples);
     result.direct = Summarise(contenders[1].samples);
     result.required = Summarise(contenders[2].samples);
