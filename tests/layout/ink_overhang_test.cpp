@@ -47,6 +47,33 @@ protected:
         return pvw::MeasureInkOverhang(canvas_.dc(), *run_, extent_);
     }
 
+    // Draws the measured run and checks every inked pixel against its turned cell widened
+    // by `overhang`.
+    void ExpectInkInside(const pvw::CellOverhang& overhang, int angle) {
+        const POINT at{200, 200};
+        canvas_.Fill(kWhite);
+        ASSERT_TRUE(run_->Draw(canvas_.dc(), at.x, at.y));
+        const double theta = angle * kPi / 180.0;
+        const double c = std::cos(theta), s = std::sin(theta);
+        // A pixel is inked when its square meets the ink: its centre lies within half a
+        // diagonal of it.
+        const double half = std::sqrt(0.5);
+        int inked = 0;
+        for (int y = 0; y < canvas_.height(); ++y)
+            for (int x = 0; x < canvas_.width(); ++x) {
+                if (canvas_.Pixel(x, y) == kWhite)
+                    continue;
+                ++inked;
+                const double dx = x + 0.5 - at.x, dy = y + 0.5 - at.y;
+                const double along = dx * c - dy * s, across = dx * s + dy * c;
+                EXPECT_GE(along, -overhang.before - half) << x << "," << y;
+                EXPECT_LE(along, extent_.cx + overhang.after + half) << x << "," << y;
+                EXPECT_GE(across, -overhang.above - half) << x << "," << y;
+                EXPECT_LE(across, extent_.cy + overhang.below + half) << x << "," << y;
+            }
+        EXPECT_GT(inked, 0);
+    }
+
     pvwhost::DibCanvas canvas_{400, 400};
     // Made in this order, released in the reverse one.
     pvw::unique_hfont font_;
@@ -58,7 +85,6 @@ protected:
 TEST_F(InkOverhangs, EveryInkedPixelLiesInTheWidenedTurnedCell) {
     SetBkMode(canvas_.dc(), TRANSPARENT);
     SetTextColor(canvas_.dc(), RGB(0, 0, 0));
-    const POINT at{200, 200};
     for (const InkText& t : kTexts)
         for (int angle : kAngles)
             for (LONG height : {-9, -40})
@@ -67,27 +93,7 @@ TEST_F(InkOverhangs, EveryInkedPixelLiesInTheWidenedTurnedCell) {
                                                     << angle << ", height " << height);
                     const auto overhang = Measure(t, angle, height, quality);
                     ASSERT_TRUE(overhang);
-                    canvas_.Fill(kWhite);
-                    ASSERT_TRUE(run_->Draw(canvas_.dc(), at.x, at.y));
-                    const double theta = angle * kPi / 180.0;
-                    const double c = std::cos(theta), s = std::sin(theta);
-                    // A pixel is inked when its square meets the ink: its centre lies within
-                    // half a diagonal of it.
-                    const double half = std::sqrt(0.5);
-                    int inked = 0;
-                    for (int y = 0; y < canvas_.height(); ++y)
-                        for (int x = 0; x < canvas_.width(); ++x) {
-                            if (canvas_.Pixel(x, y) == kWhite)
-                                continue;
-                            ++inked;
-                            const double dx = x + 0.5 - at.x, dy = y + 0.5 - at.y;
-                            const double along = dx * c - dy * s, across = dx * s + dy * c;
-                            EXPECT_GE(along, -overhang->before - half) << x << "," << y;
-                            EXPECT_LE(along, extent_.cx + overhang->after + half) << x << "," << y;
-                            EXPECT_GE(across, -overhang->above - half) << x << "," << y;
-                            EXPECT_LE(across, extent_.cy + overhang->below + half) << x << "," << y;
-                        }
-                    EXPECT_GT(inked, 0);
+                    ExpectInkInside(*overhang, angle);
                 }
 }
 
