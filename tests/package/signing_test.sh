@@ -67,6 +67,28 @@ echo "ok: a flipped byte fails the verification"
 PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/signer.pem \
     "$source_dir/packaging/check_package.sh" "$work/pem/$name.zip" "$x86" "$x64" $arm64
 
+# Signed afterwards, file by file, as a vendor with a tool of its own would: the checksums
+# written again by the command INTEGRATING.md gives, the package passes the same check.
+"$source_dir/packaging/make_package.sh" --dist "$work/plain" --version "$version" --x86 "$x86" \
+    --x64 "$x64" ${arm64:+--arm64 "$arm64"} >/dev/null 2>&1 || [ $? -eq 3 ] || fail "no unsigned package"
+for binary in "${binaries[@]}"; do
+    osslsigncode sign -certs "$work/signer.pem" -key "$work/signer.key" -h sha256 \
+        -n "Pattern Preview" -in "$work/plain/$name/$binary" -out "$work/signed" >/dev/null ||
+        fail "osslsigncode could not sign $binary"
+    mv "$work/signed" "$work/plain/$name/$binary"
+done
+block=$(awk '/signing_test.sh runs this block/ {found = 1; next}
+             found && /^```sh$/ {inside = 1; next} inside && /^```$/ {exit} inside' \
+        "$source_dir/INTEGRATING.md")
+[ -n "$block" ] || fail "INTEGRATING.md has no command that writes the checksums again"
+(cd "$work/plain/$name" && bash -euo pipefail -c "$block") || fail "INTEGRATING.md's command failed"
+rm "$work/plain/$name.zip"
+python3 "$source_dir/packaging/reproducible_zip.py" "$work/plain/$name" "$work/plain/$name.zip" 315532800
+PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/signer.pem \
+    "$source_dir/packaging/check_package.sh" "$work/plain/$name.zip" "$x86" "$x64" $arm64 |
+    grep -E '^ok: (SHA256SUMS|sbom|binaries)|passed|FAILED' || fail "the package signed afterwards fails its check"
+echo "ok: signed afterwards with INTEGRATING.md's command, the package passes its check"
+
 # Credentials missing or wrong: the message says what, and no package is left.
 while IFS='|' read -r expected settings; do
     eval "set -- $settings"
