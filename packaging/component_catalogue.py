@@ -37,8 +37,9 @@ WINPTHREADS_TERMS = (
     "or substantial portions; the BSD-3-Clause part (Lockless Inc.) asks binaries to reproduce\n"
     "its notice in the documentation.")
 ZIG_TERMS = (
-    "Its notice. The MIT licence asks for the copyright and permission notice in all copies or\n"
-    "substantial portions.")
+    "Its notice. The MIT licence (Zig's, musl's) asks for the copyright and permission notice\n"
+    "in all copies or substantial portions; the parts from LLVM ask nothing (the LLVM\n"
+    "Exception, as for libc++).")
 
 # Licence names of Debian's copyright files and their SPDX identifiers; a name without one is
 # a LicenseRef of its own.
@@ -106,7 +107,7 @@ class Origin:
 
     def describe(self):
         if self.kind == "debian":
-            return f"Debian package {self.name} {self.version}"
+            return f"Debian package {self.name}"
         return f"{self.name} (the pinned ARM64 toolchain)"
 
 
@@ -178,8 +179,8 @@ def describe(key, inputs, zig_dir):
             lambda files: files[0].startswith("mingw-w64-crt/"))
         copying = "lib/libc/mingw/COPYING"
         text = (licence_texts.zig_file(zig_dir, copying) + "\n\n"
-                f"The parts under other licences, as Debian's packaging of mingw-w64 ({packaged}"
-                f" {debian_version(packaged)}) records them:\n\n" + other)
+                "The parts under other licences, as Debian's packaging of mingw-w64\n"
+                f"({packaged} {debian_version(packaged)}) records them:\n\n" + other)
         return Component(key, "MinGW-w64 runtime (CRT, start-up code, import libraries)",
                          zig_origin(zig_dir, zig_mingw_version(zig_dir)),
                          spdx_expression(["ZPL-2.1"] + names), MINGW_TERMS, text,
@@ -191,7 +192,14 @@ def describe(key, inputs, zig_dir):
                          "Apache-2.0 WITH LLVM-exception", LLVM_TERMS,
                          licence_texts.zig_file(zig_dir, relative), f"zig/{relative}")
     if key == "compiler-rt":
+        # Zig's own code, parts of it ported from musl and from LLVM's compiler-rt, as its
+        # sources say.
+        text = (licence_texts.zig_file(zig_dir, "LICENSE") + "\n\n"
+                "Parts are ported from musl, whose notice follows, and from LLVM's\n"
+                "compiler-rt, under the licence given for [libc++].\n\n"
+                + licence_texts.zig_file(zig_dir, "lib/libc/musl/COPYRIGHT"))
         return Component(key, "Zig's compiler runtime (compiler_rt)",
-                         zig_origin(zig_dir, zig_version(zig_dir)), "MIT", ZIG_TERMS,
-                         licence_texts.zig_file(zig_dir, "LICENSE"), "zig/LICENSE")
+                         zig_origin(zig_dir, zig_version(zig_dir)),
+                         "MIT AND Apache-2.0 WITH LLVM-exception", ZIG_TERMS, text,
+                         "zig/LICENSE and zig/lib/libc/musl/COPYRIGHT")
     raise licence_texts.MissingText(f"nothing is known of the component {key}")

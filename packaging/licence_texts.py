@@ -8,6 +8,7 @@ build of the notices rather than giving a shortened text.
 
 import os
 import re
+import textwrap
 
 
 class MissingText(Exception):
@@ -56,9 +57,10 @@ def licence_name(stanza):
 
 def stanza_text(stanza):
     """A Files paragraph as a reader wants it: the files, their copyright and licence name."""
-    files = " ".join(stanza["Files"].split())
+    files = textwrap.fill(" ".join(stanza["Files"].split()), width=78, initial_indent="Files: ",
+                          subsequent_indent="       ", break_on_hyphens=False)
     copyright_lines = [line.strip() for line in stanza.get("Copyright", "").split("\n")]
-    lines = [f"Files: {files}"] + [f"Copyright: {line}" for line in copyright_lines if line]
+    lines = [files] + [f"Copyright: {line}" for line in copyright_lines if line]
     lines.append(f"License: {licence_name(stanza)}")
     text = body(stanza["License"])
     if text:

@@ -66,7 +66,7 @@ def notices_text(version, held):
              "which binary holds what (read from each binary's own link), what each licence",
              "asks of a binary, and the notices. Made by packaging/third_party.py from the",
              "linker maps of the build, the copyright files of the installed Debian packages",
-             "and the licence files of the pinned ARM64 toolchain (Zig).", ""]
+             "and the licence files of the pinned ARM64 toolchain (Zig, zig/ below).", ""]
     lines += heading(1, "What each binary holds")
     for binary, components in held:
         lines.append(binary)
@@ -87,7 +87,8 @@ def notices_text(version, held):
     printed = {}
     for component in everything:
         lines += [f"[{component.key}] {component.title}",
-                  f"Version: {component.version}, from {component.origin.describe()}",
+                  f"Version: {component.version}",
+                  f"From: {component.origin.describe()}",
                   f"Licence: {component.spdx}",
                   f"Text from: {component.text_source}", ""]
         if component.text in printed:
