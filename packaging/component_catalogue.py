@@ -11,6 +11,7 @@ import re
 import subprocess
 
 import licence_texts
+import linked_components
 
 GCC_TERMS = (
     "Nothing. The GCC Runtime Library Exception 3.1 lets the runtime be combined with code\n"
@@ -73,12 +74,11 @@ def debian_version(package):
     return result.stdout
 
 
-@functools.lru_cache(maxsize=None)
 def debian_package_of(path):
-    result = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
-    if result.returncode != 0:
+    package = linked_components.owning_package(path)
+    if not package:
         raise licence_texts.MissingText(f"no installed package holds {path}")
-    return result.stdout.split(":", 1)[0].strip()
+    return package
 
 
 def zig_version(zig_dir):

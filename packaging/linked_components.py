@@ -11,7 +11,6 @@ Header-only libraries leave no input of their own: they are found by the symbols
 gives the project's objects.
 """
 
-import functools
 import os
 import re
 import subprocess
@@ -53,12 +52,25 @@ class UnknownInput(Exception):
     pass
 
 
-@functools.lru_cache(maxsize=None)
+_owners = {}
+
+
+def owning_packages(paths):
+    """{path: the installed package that holds it, or None}, asking dpkg once for all."""
+    missing = sorted(set(path for path in paths if path not in _owners))
+    if missing:
+        result = subprocess.run(["dpkg", "-S", *missing], capture_output=True, text=True)
+        for line in result.stdout.splitlines():
+            packages, separator, path = line.partition(": ")
+            if separator and not line.startswith("diversion "):
+                _owners[path.strip()] = packages.split(",")[0].split(":")[0].strip()
+        for path in missing:
+            _owners.setdefault(path, None)
+    return {path: _owners[path] for path in paths}
+
+
 def owning_package(path):
-    result = subprocess.run(["dpkg", "-S", path], capture_output=True, text=True)
-    if result.returncode != 0:
-        return None
-    return result.stdout.split(":", 1)[0].strip()
+    return owning_packages([path])[path]
 
 
 def gnu_inputs(map_text):
@@ -156,6 +168,7 @@ def linked_components(map_path, source_dir):
         symbols = gnu_symbols(map_text)
     if not inputs:
         raise UnknownInput(f"{map_path} names no input: not a linker map")
+    owning_packages([os.path.realpath(os.path.join(tree, path)) for path in inputs])
     found = {}
     for path in sorted(inputs):
         component = component_of(path, tree, source_dir, zig_dir)
