@@ -102,8 +102,8 @@ def zig_mingw_version(zig_dir):
 class Origin:
     """Where one component of one binary came from: a Debian package or the Zig toolchain."""
 
-    def __init__(self, kind, name, version, purl):
-        self.kind, self.name, self.version, self.purl = kind, name, version, purl
+    def __init__(self, kind, name, version):
+        self.kind, self.name, self.version = kind, name, version
 
     def describe(self):
         if self.kind == "debian":
@@ -112,13 +112,11 @@ class Origin:
 
 
 def debian_origin(package):
-    version = debian_version(package)
-    return Origin("debian", package, version, f"pkg:deb/debian/{package}@{version}")
+    return Origin("debian", package, debian_version(package))
 
 
 def zig_origin(zig_dir, version):
-    name = f"Zig {zig_version(zig_dir)}"
-    return Origin("zig", name, version, None)
+    return Origin("zig", f"Zig {zig_version(zig_dir)}", version)
 
 
 class Component:
@@ -138,8 +136,8 @@ class Component:
 
 
 def describe(key, inputs, zig_dir):
-    """The Component of a key that linked_components.py found, from the inputs it found."""
-    zig_path = next((path for path in inputs if zig_dir and "zig" in path), None)
+    """The Component of a key that linked_components.py found, from the inputs it found and
+    the Zig toolchain of the link (None for the links of Debian's compilers)."""
     header = {"boost": "/usr/include/boost/version.hpp", "stb": "/usr/include/stb/stb_image_write.h"}
     if key in header:
         package = debian_package_of(header[key])
@@ -164,7 +162,7 @@ def describe(key, inputs, zig_dir):
         return Component(key, "MinGW-w64 winpthreads", debian_origin(package),
                          spdx_expression(names), WINPTHREADS_TERMS, text,
                          licence_texts.debian_copyright(package))
-    if key == "mingw-w64" and not zig_path:
+    if key == "mingw-w64" and not zig_dir:
         package = debian_package_of(os.path.realpath(inputs[0]))
         text, names = licence_texts.mingw_crt(package)
         return Component(key, "MinGW-w64 runtime (CRT, start-up code, import libraries)",

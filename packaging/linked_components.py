@@ -20,6 +20,8 @@ DEBIAN_FILES = [
     (r"g\+\+-mingw-w64-.*", r"libstdc\+\+\.a|libsupc\+\+\.a", "libstdc++"),
     (r"gcc-mingw-w64-.*", r"libgcc\.a|libgcc_eh\.a|crtbegin\.o|crtend\.o|crtfastmath\.o", "libgcc"),
     (r"mingw-w64-.*-dev", r"libpthread\.a|libwinpthread\.a", "winpthreads"),
+    # Libraries of the project under licences of their own, which no notice here covers yet.
+    (r"mingw-w64-.*-dev", r"libwinstorecompat\.a|libmangle\.a|libpseh\.a", None),
     # The CRT, its start-up objects, and the import libraries made from its lists of exports.
     (r"mingw-w64-.*-dev", r".*\.(a|o)", "mingw-w64"),
 ]
@@ -136,7 +138,9 @@ def component_of(path, tree, source_dir, zig_dir):
     if package:
         for package_pattern, file_pattern, component in DEBIAN_FILES:
             if re.fullmatch(package_pattern, package) and re.fullmatch(file_pattern, name):
-                return component
+                if component:
+                    return component
+                break
         raise UnknownInput(f"{path} (Debian package {package}) is no known component")
     raise UnknownInput(f"{path} belongs to no package and no known component")
 
@@ -157,9 +161,12 @@ def linked_components(map_path, source_dir):
     with open(map_path, encoding="utf-8", errors="replace") as stream:
         map_text = stream.read()
     tree = os.path.dirname(os.path.dirname(os.path.abspath(map_path)))
-    zig_dir = zig_dir_of(tree)
     trace_path = re.sub(r"\.map$", ".trace", map_path)
+    # Only the ARM64 links are Zig's (lld's, with a trace); the x86 tree names Zig too, for
+    # the ARM64 tree it makes.
+    zig_dir = None
     if os.path.exists(trace_path):
+        zig_dir = zig_dir_of(tree)
         with open(trace_path, encoding="utf-8", errors="replace") as stream:
             inputs = lld_inputs(stream.read())
         symbols = map_text

@@ -27,10 +27,11 @@ def licences(expression):
 
 
 def package_url(origin):
-    if not origin.purl:
+    """The package URL of a Debian package; the Zig toolchain's parts have none."""
+    if origin.kind != "debian":
         return None
-    name, version = origin.name, urllib.parse.quote(origin.version, safe=".~-_")
-    return f"pkg:deb/debian/{name}@{version}"
+    version = urllib.parse.quote(origin.version, safe=".~-_")
+    return f"pkg:deb/debian/{origin.name}@{version}"
 
 
 def shipped_files(package_dir):

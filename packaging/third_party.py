@@ -7,8 +7,8 @@
 
 BINARY is the file's path in the package (x86/pvw.dll), MAP the linker map its link wrote
 (pvw.dll.map, with pvw.dll.trace beside it for an lld link); the Zig toolchain of an ARM64
-link is the one its build tree was configured with. check fails when a binary holds a component that the
-notices do not name for it, or an input that no component is known for.
+link is the one its build tree was configured with. check fails when a binary holds a
+component that the notices do not name for it, or an input that no component is known for.
 """
 
 import argparse
