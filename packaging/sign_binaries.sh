@@ -32,8 +32,12 @@ if [ -n "${PVW_SIGN_PKCS12:-}" ]; then
     readable "$PVW_SIGN_PKCS12" PVW_SIGN_PKCS12
     [ -n "${PVW_SIGN_PASSWORD+set}" ] ||
         fail "PVW_SIGN_PKCS12 needs PVW_SIGN_PASSWORD (set it empty for a file without one)"
-    openssl pkcs12 -in "$PVW_SIGN_PKCS12" -passin env:PVW_SIGN_PASSWORD -nokeys \
+    # The signer's certificate first, then the chain the file carries.
+    openssl pkcs12 -in "$PVW_SIGN_PKCS12" -passin env:PVW_SIGN_PASSWORD -nokeys -clcerts \
         -out "$cert" 2>/dev/null &&
+        openssl pkcs12 -in "$PVW_SIGN_PKCS12" -passin env:PVW_SIGN_PASSWORD -nokeys -cacerts \
+            -out "$work/chain.pem" 2>/dev/null &&
+        cat "$work/chain.pem" >>"$cert" &&
         openssl pkcs12 -in "$PVW_SIGN_PKCS12" -passin env:PVW_SIGN_PASSWORD -nocerts -nodes \
             -out "$key" 2>/dev/null ||
         fail "cannot open PVW_SIGN_PKCS12 '$PVW_SIGN_PKCS12': the password PVW_SIGN_PASSWORD is wrong or it is no PKCS#12 file"

@@ -14,10 +14,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset PVW_SIGN_CERT PVW_SIGN_KEY PVW_SIGN_PKCS12 PVW_SIGN_PASSWORD
 
-certificate() { # NAME: NAME.pem and NAME.key, a self-signed code-signing certificate
-    openssl req -x509 -newkey rsa:3072 -sha256 -days 30 -nodes -subj "/CN=Pattern Preview test $1" \
-        -addext extendedKeyUsage=codeSigning -keyout "$work/$1.key" -out "$work/$1.pem" \
-        </dev/null 2>/dev/null || fail "openssl could not make a certificate"
+# A throwaway root and code-signing certificates it issued, as a vendor's come: the PEM file
+# holds the signer's certificate, then the root; the PKCS#12 file both, and the key.
+openssl req -x509 -newkey rsa:3072 -sha256 -days 30 -nodes -subj "/CN=Pattern Preview test root" \
+    -keyout "$work/root.key" -out "$work/root.pem" </dev/null 2>/dev/null ||
+    fail "openssl could not make a root certificate"
+printf 'extendedKeyUsage=codeSigning\n' >"$work/code-signing.ext"
+certificate() { # NAME: NAME.pem (with the root) and NAME.key
+    openssl req -newkey rsa:3072 -sha256 -nodes -subj "/CN=Pattern Preview test $1" \
+        -keyout "$work/$1.key" -out "$work/$1.csr" </dev/null 2>/dev/null &&
+        openssl x509 -req -in "$work/$1.csr" -CA "$work/root.pem" -CAkey "$work/root.key" \
+            -set_serial "0x$(od -An -tx8 -N8 /dev/urandom | tr -d ' ')" -days 30 -sha256 \
+            -extfile "$work/code-signing.ext" -out "$work/$1.pem" 2>/dev/null ||
+        fail "openssl could not make the certificate $1"
+    cat "$work/root.pem" >>"$work/$1.pem"
 }
 certificate signer
 certificate other
@@ -46,7 +56,7 @@ package=$work/pem/$name
 mapfile -t binaries < <(cd "$package" && find . -name '*.dll' -o -name '*.exe' | LC_ALL=C sort)
 [ ${#binaries[@]} -ge 4 ] || fail "the package holds ${#binaries[@]} binaries"
 for binary in "${binaries[@]}"; do
-    osslsigncode verify -CAfile "$work/signer.pem" -in "$package/$binary" >"$work/verify" 2>&1 ||
+    osslsigncode verify -CAfile "$work/root.pem" -in "$package/$binary" >"$work/verify" 2>&1 ||
         { cat "$work/verify"; fail "$binary: its signature does not verify"; }
     grep -q 'Message digest algorithm *: SHA256' "$work/verify" || fail "$binary is not signed with SHA-256"
 done
@@ -57,14 +67,14 @@ cp "$package/x86/pvw.dll" "$work/flipped.dll"
 offset=$(($(stat -c %s "$work/flipped.dll") / 3))
 byte=$(od -An -tu1 -j$offset -N1 "$work/flipped.dll" | tr -d ' ')
 printf "\\$(printf '%03o' $((byte ^ 1)))" | dd of="$work/flipped.dll" bs=1 seek=$offset conv=notrunc status=none
-if osslsigncode verify -CAfile "$work/signer.pem" -in "$work/flipped.dll" >/dev/null 2>&1; then
+if osslsigncode verify -CAfile "$work/root.pem" -in "$work/flipped.dll" >/dev/null 2>&1; then
     fail "a DLL with a flipped byte still verifies"
 fi
 echo "ok: a flipped byte fails the verification"
 
 # The package check of a vendor: files, bill and checksums of the signed files, every
 # signature verified, each machine's signed DLL loading and painting the build's picture.
-PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/signer.pem \
+PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/root.pem \
     "$source_dir/packaging/check_package.sh" "$work/pem/$name.zip" "$x86" "$x64" $arm64
 
 # Signed afterwards, file by file, as a vendor with a tool of its own would: the checksums
@@ -84,7 +94,7 @@ block=$(awk '/signing_test.sh runs this block/ {found = 1; next}
 (cd "$work/plain/$name" && bash -euo pipefail -c "$block") || fail "INTEGRATING.md's command failed"
 rm "$work/plain/$name.zip"
 python3 "$source_dir/packaging/reproducible_zip.py" "$work/plain/$name" "$work/plain/$name.zip" 315532800
-PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/signer.pem \
+PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/root.pem \
     "$source_dir/packaging/check_package.sh" "$work/plain/$name.zip" "$x86" "$x64" $arm64 |
     grep -E '^ok: (SHA256SUMS|sbom|binaries)|passed|FAILED' || fail "the package signed afterwards fails its check"
 echo "ok: signed afterwards with INTEGRATING.md's command, the package passes its check"
