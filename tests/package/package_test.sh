@@ -37,3 +37,5 @@ done
 echo "ok: no file names the source or build folder"
 
 "$source_dir/packaging/check_package.sh" "$work/first/$zip" "$x86" "$x64" $arm64
+bash "$source_dir/tests/package/crash_report_test.sh" "$work/first/pattern-preview-$version" \
+    "$x86" "$x64" $arm64
