@@ -18,9 +18,16 @@ done
 trace=${map%.map}.trace
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# A caller that asked for the linker line itself (ZIG_VERBOSE_LINK set: tools/arm64/
+# link_with_pdb.sh, which links the DLL again) gets it.
+asked=${ZIG_VERBOSE_LINK:-}
 status=0
 ZIG_VERBOSE_LINK=1 "$@" 2>"$scratch/stderr" || status=$?
-grep -v '^lld-link ' "$scratch/stderr" >&2 || true
+if [ -n "$asked" ]; then
+    cat "$scratch/stderr" >&2
+else
+    grep -v '^lld-link ' "$scratch/stderr" >&2 || true
+fi
 [ "$status" -eq 0 ] || exit "$status"
 line=$(grep '^lld-link ' "$scratch/stderr" | tail -1)
 [ -n "$line" ] || { echo "link_map.sh: the link printed no lld-link line" >&2; exit 1; }
