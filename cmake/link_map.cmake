@@ -1,6 +1,6 @@
-# The linker's map of a shipped binary, written beside it as NAME.map: the package's notices and
-# bill of materials name what it lists (packaging/third_party.py), so that no library linked in
-# goes unnamed.
+# The linker's map of a shipped binary, written beside it as NAME.map (ARM64: lld's map and its
+# trace, NAME.trace, by tools/arm64/link_map.sh): the package's notices and bill of materials
+# name what they list (packaging/third_party.py), so that no library linked in goes unnamed.
 function(pvw_link_map target)
     if(PVW_MACHINE STREQUAL arm64)
         set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
