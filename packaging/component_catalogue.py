@@ -132,7 +132,8 @@ class Component:
 
     @property
     def reference(self):
-        return f"{self.key}@{self.origin.name}@{self.version}"
+        """Its name in the bill of materials: one per component, origin and version."""
+        return f"{self.key}@{self.origin.name.replace(' ', '-')}@{self.version}"
 
 
 def describe(key, inputs, zig_dir):
