@@ -19,7 +19,8 @@ trace=${map%.map}.trace
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # A caller that asked for the linker line itself (ZIG_VERBOSE_LINK set: tools/arm64/
-# link_with_pdb.sh, which links the DLL again) gets it.
+# link_with_pdb.sh, which links the DLL again from it, with copies of the same libraries
+# stripped of their debug information) gets it; the map names the libraries themselves.
 asked=${ZIG_VERBOSE_LINK:-}
 status=0
 ZIG_VERBOSE_LINK=1 "$@" 2>"$scratch/stderr" || status=$?
