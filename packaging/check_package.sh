@@ -35,6 +35,8 @@ expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h include/pvw_settings.h
 for machine in "${machines[@]}"; do
     expected+=" $machine/pvw-render.exe $machine/pvw.dll $machine/pvw.dll.debug"
 done
+# ARM64 also ships the PDB a Windows debugger reads.
+[[ " ${machines[*]} " != *" arm64 "* ]] || expected+=" arm64/pvw.pdb"
 found=$(cd "$package" && find . -type f -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
 want=$(tr ' ' '\n' <<<"$expected" | LC_ALL=C sort | tr '\n' ' ')
 [ "$found" = "$want" ] || fail "the package holds: $found; expected: $want"
@@ -152,6 +154,8 @@ check_arm64() {
     llvm-readobj-14 --string-dump=.gnu_debuglink "$dll" | grep -q '\] pvw\.dll\.debug$' ||
         fail "arm64/pvw.dll has no debug link to pvw.dll.debug"
     local base ordinal export rva line exports
+    # The DLL's CodeView record sends LLVM's tools to the PDB, never through the link: the
+    # DWARF is read from the debug file itself.
     tables=$(llvm-objdump-14 -p "$dll")
     base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
     exports=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables")
@@ -159,16 +163,75 @@ check_arm64() {
         export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
         rva=$(awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}' <<<"$exports")
         [ -n "$rva" ] || fail "arm64/pvw.dll has no ordinal $ordinal"
-        line=$(llvm-addr2line-14 -f -e "$dll" "$(printf '0x%x' $((0x$base + rva)))" | paste -sd' ')
+        line=$(llvm-addr2line-14 -f -e "$dir/pvw.dll.debug" "$(printf '0x%x' $((0x$base + rva)))" |
+            paste -sd' ')
         [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
             fail "arm64: ordinal $ordinal resolves to '$line', not $export in its source"
     done
-    mv "$dir/pvw.dll.debug" "$work/moved.debug"
-    line=$(llvm-addr2line-14 -e "$dll" "$(printf '0x%x' $((0x$base + rva)))")
-    mv "$work/moved.debug" "$dir/pvw.dll.debug"
-    [[ $line == '??:'* ]] || fail "arm64: source lines found without pvw.dll.debug"
-    pass "arm64: stripped, no time stamp, exports found in pvw.dll.debug through the link"
+    pass "arm64: stripped, no time stamp, linked to pvw.dll.debug, exports found in it"
+    check_arm64_pdb "$dir"
     RUN_WINE=$PVW_ARM64_WINE check_pictures arm64 "$dir" "$arm64_reference" "$PVW_ARM64_WINE_PREFIX"
+}
+
+# The PDB beside the ARM64 DLL, as a Windows debugger takes it: named by the DLL's CodeView
+# record without a folder, of the same GUID and age, holding the exports' functions and their
+# source lines, and naming no folder of the machine that built it (every path it holds hangs
+# from the fixed base the link gives it).
+check_arm64_pdb() { # DIR
+    local dir=$1 record summary guid age bytes expected_guid base=/pattern-preview
+    record=$(llvm-readobj-14 --coff-debug-directory "$dir/pvw.dll")
+    grep -q '^ *PDBFileName: pvw\.pdb$' <<<"$record" ||
+        fail "arm64/pvw.dll's CodeView record does not name pvw.pdb alone"
+    summary=$(llvm-pdbutil-14 dump --summary "$dir/pvw.pdb")
+    guid=$(sed -n 's/^ *GUID: {\(.*\)}$/\1/p' <<<"$summary" | tr -d '-')
+    age=$(sed -n 's/^ *Age: \([0-9]*\)$/\1/p' <<<"$summary")
+    # The record holds the GUID's bytes; its first three fields are little-endian.
+    bytes=$(sed -n 's/^ *PDBGUID: (\(.*\))$/\1/p' <<<"$record" | tr -d ' ')
+    expected_guid=${bytes:6:2}${bytes:4:2}${bytes:2:2}${bytes:0:2}${bytes:10:2}${bytes:8:2}
+    expected_guid+=${bytes:14:2}${bytes:12:2}${bytes:16:16}
+    [ -n "$guid" ] && [ "$guid" = "$expected_guid" ] ||
+        fail "arm64/pvw.pdb has GUID $guid, arm64/pvw.dll asks for $expected_guid"
+    grep -q "^ *PDBAge: $age\$" <<<"$record" || fail "arm64/pvw.pdb has age $age, not the DLL's"
+
+    local publics export
+    publics=$(llvm-pdbutil-14 dump --summary --publics "$dir/pvw.pdb")
+    for export in PVW_CreateObject PVW_PaintImage PVW_ReleaseObject DllMain; do
+        grep -A1 "S_PUB32 .*\`$export\`$" <<<"$publics" | grep -q 'flags = function' ||
+            fail "arm64/pvw.pdb has no public function $export"
+    done
+
+    # From the DLL and the PDB alone: each export's address leads to its source line.
+    local alone=$work/pdb-alone tables image ordinal rva line
+    mkdir -p "$alone"
+    cp "$dir/pvw.dll" "$dir/pvw.pdb" "$alone/"
+    tables=$(llvm-objdump-14 -p "$alone/pvw.dll")
+    image=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
+    for ordinal in 1 2 3; do
+        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
+        rva=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables" | awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}')
+        line=$(llvm-symbolizer-14 --obj="$alone/pvw.dll" "$(printf '0x%x' $((0x$image + rva)))" | paste -sd' ')
+        [[ $line == "$export $base/plugin/"*.cpp:[0-9]*:* ]] ||
+            fail "arm64: ordinal $ordinal resolves from the PDB to '$line', not $export in its source"
+    done
+    rm -rf "$alone"
+
+    # Every folder the PDB names, from LLVM's reading of it (modules, source files, the
+    # linker's record of its folder and command), and a last look at both files' strings.
+    local linker named
+    linker=$(llvm-pdbutil-14 dump --modules "$dir/pvw.pdb" |
+        sed -n 's/^ *Mod 0*\([0-9][0-9]*\) | `\* Linker \*`.*/\1/p')
+    [ -n "$linker" ] || fail "arm64/pvw.pdb has no linker module"
+    linker=$(llvm-pdbutil-14 dump --symbols --modi="$linker" "$dir/pvw.pdb")
+    [ "$(sed -n '/^ *- cwd$/{n;s/^ *- //p}' <<<"$linker")" = "$base" ] ||
+        fail "arm64/pvw.pdb's linker record does not name $base as its folder"
+    named=$( {
+        llvm-pdbutil-14 dump --modules --files "$dir/pvw.pdb"
+        printf '%s\n' "$linker"
+        strings -n 4 "$dir/pvw.pdb" "$dir/pvw.dll"
+    } | grep -oE '(^|[^A-Za-z0-9_.~+:/-])/[A-Za-z0-9_.~+-]+/[^ `:]*' | sed 's|^[^/]*||' |
+        grep -v "^$base/" | LC_ALL=C sort -u | head -5) || true
+    [ -z "$named" ] || fail "arm64: pvw.pdb or pvw.dll names folders of the build: $named"
+    pass "arm64: pvw.pdb matches pvw.dll (GUID $guid, age $age), names its exports, no build folder"
 }
 
 check_machine x86 i686-w64-mingw32 pei-i386 "$x86_reference" "${WINEPREFIX:-$HOME/.wine}"

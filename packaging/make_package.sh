@@ -62,9 +62,9 @@ zero_time_stamp() { # FILE
     printf '\0\0\0\0' | dd of="$1" bs=1 seek=$((header + 8)) conv=notrunc status=none
 }
 
-# Zig's linker always writes a PDB and points the binary's debug directory at it. The PDB
-# names the build machine's folders and is not shipped (the DWARF beside the DLL is its debug
-# information), so the pointer goes: the PE32+ data directory 6, 184 bytes into the header.
+# Zig's linker always writes a PDB and points the binary's debug directory at it. pvw.dll's
+# PDB ships beside it (the build links it free of this machine's folders); the render tool's
+# is not shipped, so its pointer goes: the PE32+ data directory 6, 184 bytes into the header.
 drop_debug_directory() { # FILE
     local header
     header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
@@ -74,7 +74,7 @@ drop_debug_directory() { # FILE
 # The ARM64 binaries, with LLVM's tools: Debian's binutils do not know ARM64 PE.
 add_arm64() {
     local bin=$1 out=$folder/arm64 objcopy=llvm-objcopy-14 file
-    [ -f "$bin/pvw.dll" ] && [ -f "$bin/pvw-render.exe" ] || return 1
+    [ -f "$bin/pvw.dll" ] && [ -f "$bin/pvw.pdb" ] && [ -f "$bin/pvw-render.exe" ] || return 1
     for file in pvw.dll pvw-render.exe; do
         llvm-objdump-14 -f "$bin/$file" | grep -q "file format coff-arm64" ||
             fail "$bin/$file is not an arm64 (coff-arm64) file"
@@ -87,9 +87,10 @@ add_arm64() {
     drop_debug_directory "$out/pvw.dll.debug"
     "$objcopy" --strip-all "$bin/pvw.dll" "$out/pvw.dll"
     (cd "$out" && "$objcopy" --add-gnu-debuglink=pvw.dll.debug pvw.dll)
+    # A Windows debugger finds the PDB by the name and GUID in the DLL's debug directory.
+    cp "$bin/pvw.pdb" "$out/pvw.pdb"
     "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
     for file in pvw.dll pvw-render.exe; do zero_time_stamp "$out/$file"; done
-    drop_debug_directory "$out/pvw.dll"
     drop_debug_directory "$out/pvw-render.exe"
 }
 
@@ -102,7 +103,7 @@ if [ -z "$x64" ] || ! add_machine x64 "$x64" x86_64-w64-mingw32 pei-x86-64; then
     missing="no x64 build in '${x64:-(none given)}' (pvw.dll and pvw-render.exe)"
 fi
 if [ -n "$arm64" ] && ! add_arm64 "$arm64"; then
-    missing="${missing:+$missing; }no arm64 build in '$arm64' (pvw.dll and pvw-render.exe)"
+    missing="${missing:+$missing; }no arm64 build in '$arm64' (pvw.dll, pvw.pdb and pvw-render.exe)"
 fi
 cp "$root/include/pvw.h" "$root/include/pvw_settings.h" "$folder/include/"
 cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"

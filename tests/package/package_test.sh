@@ -25,8 +25,11 @@ zip=pattern-preview-$version.zip
 cmp "$work/first/$zip" "$work/second/$zip" || fail "two packages of one build differ"
 echo "ok: two packages of one build are the same bytes"
 
-# Debug information names files from the source root; no folder of this machine is in it.
-for folder in "$source_dir" "$build_dir"; do
+# Debug information names files from the source root; no folder of this machine is in it,
+# nor the ARM64 toolchain's, wherever its link in the build folder leads.
+folders=("$source_dir" "$build_dir")
+[ ! -e "$build_dir/toolchain" ] || folders+=("$(realpath "$build_dir/toolchain")")
+for folder in "${folders[@]}"; do
     if grep -rlaF "$folder" "$work/first/pattern-preview-$version" >"$work/named"; then
         fail "$(paste -sd' ' "$work/named") name $folder"
     fi
@@ -34,3 +37,5 @@ done
 echo "ok: no file names the source or build folder"
 
 "$source_dir/packaging/check_package.sh" "$work/first/$zip" "$x86" "$x64" $arm64
+bash "$source_dir/tests/package/crash_report_test.sh" "$work/first/pattern-preview-$version" \
+    "$x86" "$x64" $arm64

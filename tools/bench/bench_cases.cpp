@@ -30,8 +30,8 @@ BenchCase Hostile(const char* name, TargetFormat format) {
     return c;
 }
 
-std::vector<BenchCase> MakeCases() {
-    std::vector<BenchCase> cases;
+// The typical preview, its pattern effect and its other two layouts.
+void AddTypicalCases(std::vector<BenchCase>& cases) {
     BenchCase typical = Tiled("typical", 400, 560, 24, Layout::Repeat);
     typical.areaSeries = true;
     typical.copiesSeries = true;
@@ -50,7 +50,10 @@ std::vector<BenchCase> MakeCases() {
     rotated.targetPerDirect = 1.35;
     cases.push_back(rotated);
     cases.push_back(Tiled("single", 400, 560, 24, Layout::Single));
+}
 
+// The same text on previews two and four times as wide and tall.
+void AddLargerPreviews(std::vector<BenchCase>& cases) {
     for (const auto& [name, width, height] :
          {std::tuple{"repeat-800", 800, 1120}, std::tuple{"repeat-1600", 1600, 2240}}) {
         BenchCase c = Tiled(name, width, height, 24, Layout::Repeat);
@@ -61,9 +64,11 @@ std::vector<BenchCase> MakeCases() {
     cases.push_back(Tiled("rotated-1600", 1600, 2240, 24, Layout::RepeatRotated));
     cases.push_back(Tiled("single-800", 800, 1120, 24, Layout::Single));
     cases.push_back(Tiled("single-1600", 1600, 2240, 24, Layout::Single));
+}
 
-    // Copies as the text shrinks, on the typical preview; below 3 pt the font height is the
-    // same single pixel.
+// Copies as the text shrinks, on the typical preview; below 3 pt the font height is the
+// same single pixel.
+void AddShrinkingText(std::vector<BenchCase>& cases) {
     for (const auto& [name, size] :
          {std::pair{"72pt", 72}, std::pair{"12pt", 12}, std::pair{"6pt", 6}, std::pair{"3pt", 3},
           std::pair{"1pt", 1}}) {
@@ -71,16 +76,22 @@ std::vector<BenchCase> MakeCases() {
         c.copiesSeries = true;
         cases.push_back(c);
     }
-    BenchCase hostile = Hostile("hostile", TargetFormat::Dib32);
-    cases.push_back(hostile);
-    cases.push_back(Hostile("hostile-24bpp", TargetFormat::Dib24));
-    cases.push_back(Hostile("hostile-16bpp", TargetFormat::Dib16));
-    cases.push_back(Hostile("hostile-8bpp", TargetFormat::Dib8));
-    cases.push_back(Hostile("hostile-1bpp", TargetFormat::Dib1));
-    cases.push_back(Hostile("hostile-ddb", TargetFormat::DeviceDependent));
+}
 
-    // Text length, tiled from 10 characters, in every layout from 1,000 up: a paint should
-    // cost what the page shows, so the time goes flat once the text outgrows the page.
+// The densest lattice into every kind of target the host can hand over.
+void AddHostileCases(std::vector<BenchCase>& cases) {
+    for (const auto& [name, format] : {std::pair{"hostile", TargetFormat::Dib32},
+                                       std::pair{"hostile-24bpp", TargetFormat::Dib24},
+                                       std::pair{"hostile-16bpp", TargetFormat::Dib16},
+                                       std::pair{"hostile-8bpp", TargetFormat::Dib8},
+                                       std::pair{"hostile-1bpp", TargetFormat::Dib1},
+                                       std::pair{"hostile-ddb", TargetFormat::DeviceDependent}})
+        cases.push_back(Hostile(name, format));
+}
+
+// Text length, tiled from 10 characters, in every layout from 1,000 up: a paint should
+// cost what the page shows, so the time goes flat once the text outgrows the page.
+void AddTextLengths(std::vector<BenchCase>& cases) {
     struct Length {
         std::size_t chars;
         const char *tiled, *rotated, *single;
@@ -108,9 +119,11 @@ std::vector<BenchCase> MakeCases() {
             cases.push_back(c);
         }
     }
+}
 
-    // Long host lists before the typical settings: keys the preview does not know, and the
-    // text key again and again (its first node counts).
+// Long host lists before the typical settings: keys the preview does not know, and the
+// text key again and again (its first node counts).
+void AddLongLists(std::vector<BenchCase>& cases) {
     BenchCase manyKeys = Tiled("list-1m-keys", 400, 560, 24, Layout::Repeat);
     manyKeys.list = ListShape::UnknownKeysFirst;
     manyKeys.listNodes = 1000000;
@@ -120,10 +133,12 @@ std::vector<BenchCase> MakeCases() {
     textNodes.list = ListShape::TextNodesFirst;
     textNodes.listNodes = 200000;
     cases.push_back(textNodes);
+}
 
-    // Glyphs tens of thousands of pixels tall, last: drawn whole, as the floors draw them, a
-    // 100,000 pt glyph takes Wine's 64-bit rasteriser seconds and gigabytes. Each row has an
-    // angle of its own, so that none finds the glyphs of another in the system's glyph cache.
+// Glyphs tens of thousands of pixels tall, last: drawn whole, as the floors draw them, a
+// 100,000 pt glyph takes Wine's 64-bit rasteriser seconds and gigabytes. Each row has an
+// angle of its own, so that none finds the glyphs of another in the system's glyph cache.
+void AddHugeFonts(std::vector<BenchCase>& cases) {
     struct HugeFont {
         const char* name;
         int size;
@@ -148,7 +163,18 @@ std::vector<BenchCase> MakeCases() {
         c.floorsOnlyIn64Bit = f.size >= 100000;
         cases.push_back(c);
     }
+}
 
+// In the order they run: the huge fonts last.
+std::vector<BenchCase> MakeCases() {
+    std::vector<BenchCase> cases;
+    AddTypicalCases(cases);
+    AddLargerPreviews(cases);
+    AddShrinkingText(cases);
+    AddHostileCases(cases);
+    AddTextLengths(cases);
+    AddLongLists(cases);
+    AddHugeFonts(cases);
     return cases;
 }
 

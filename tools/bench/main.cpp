@@ -147,6 +147,78 @@ void PrintLine(const CaseResult& r, SIZE extent) {
     std::fflush(stdout);
 }
 
+// False, with the error printed, when a contender failed to paint in the first round.
+bool FirstRoundPainted(const std::vector<Contender>& contenders, const BenchCase& c) {
+    for (const Contender& k : contenders)
+        if (k.failed) {
+            std::printf("%-21s error: %s failed to paint\n", c.name,
+                        &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
+            return false;
+        }
+    return true;
+}
+
+// False, with the error printed, when a timed paint of any contender failed.
+bool TimedRoundsPainted(const std::vector<Contender>& contenders, const BenchCase& c) {
+    for (const Contender& k : contenders)
+        if (k.failed) {
+            std::printf("%-21s error: a timed paint failed\n", c.name);
+            return false;
+        }
+    return true;
+}
+
+// Only the plug-in paints: three more rounds, and a line that says why the floors are absent.
+bool TimePluginAlone(std::vector<Contender>& contenders, const BenchCase& c, CaseResult& result) {
+    contenders[0].samples.clear();
+    RunRounds(contenders, 3);
+    if (!TimedRoundsPainted(contenders, c))
+        return false;
+    result.plugin = Summarise(contenders[0].samples);
+    result.rounds = result.plugin.repetitions;
+    std::printf("%-21s %-9s first %.3f, min %.3f, median %.3f ms; floors not drawn: in a "
+                "32-bit process the system can rasterise a glyph of it for many minutes\n",
+                c.name, "", result.firstMs, result.plugin.minMs, result.plugin.medianMs);
+    std::fflush(stdout);
+    return true;
+}
+
+void CompareWithFloors(const TargetCanvas& plugin, const TargetCanvas& direct,
+                       const TargetCanvas& required, int width, CaseResult& result) {
+    const auto pixels = plugin.Snapshot();
+    const PictureDifference directDifference = ComparePictures(pixels, direct.Snapshot(), width);
+    const PictureDifference requiredDifference =
+        ComparePictures(pixels, required.Snapshot(), width);
+    result.differDirect = directDifference.pixels;
+    result.differRequired = requiredDifference.pixels;
+    result.offEdgeDirect = directDifference.offEdge;
+    result.offEdgeRequired = requiredDifference.offEdge;
+}
+
+// The plug-in's text draws in one more paint, unless a paint is too slow to repeat.
+void CountDraws(const pvwhost::PluginLibrary& library, const Contender& plugin,
+                CaseResult& result) {
+    if (result.firstMs >= kSlowRoundMs)
+        return;
+    const DrawCounter counter(library.module());
+    if (counter.ok() && plugin.paint())
+        result.draws = counter.count();
+}
+
+// How many timed rounds follow the first, from what it cost. A slow first round counts as
+// timed and is kept; otherwise its samples go and untimed rounds warm up.
+int PrepareTimedRounds(std::vector<Contender>& contenders) {
+    double roundMs = 0;
+    for (const Contender& k : contenders)
+        roundMs += k.samples.front();
+    if (roundMs > kSlowRoundMs)
+        return static_cast<int>(kSlowCaseMs / roundMs);
+    for (Contender& k : contenders)
+        k.samples.clear();
+    RunRounds(contenders, roundMs < 50 ? 3 : 1, false);
+    return std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3, kMaxRounds);
+}
+
 // Paints one case with the plug-in and both floors, checks that all draw the same picture
 // and prints one line. False when any of them failed to paint.
 bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResult& result) {
@@ -175,66 +247,17 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     // The first round gives the plug-in's first paint of a new object, the pictures to
     // compare and the cost of a round.
     RunRounds(contenders, 1);
-    for (const Contender& k : contenders)
-        if (k.failed) {
-            std::printf("%-21s error: %s failed to paint\n", c.name,
-                        &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
-            return false;
-        }
-    result.firstMs = contenders[0].samples.front();
-    const auto timedPaintFailed = [&] {
-        for (const Contender& k : contenders)
-            if (k.failed) {
-                std::printf("%-21s error: a timed paint failed\n", c.name);
-                return true;
-            }
+    if (!FirstRoundPainted(contenders, c))
         return false;
-    };
-    if (!floorsDrawn) {
-        contenders[0].samples.clear();
-        RunRounds(contenders, 3);
-        if (timedPaintFailed())
-            return false;
-        result.plugin = Summarise(contenders[0].samples);
-        result.rounds = result.plugin.repetitions;
-        std::printf("%-21s %-9s first %.3f, min %.3f, median %.3f ms; floors not drawn: in a "
-                    "32-bit process the system can rasterise a glyph of it for many minutes\n",
-                    c.name, "", result.firstMs, result.plugin.minMs, result.plugin.medianMs);
-        std::fflush(stdout);
-        return true;
-    }
-    const auto pixels = pluginTarget.Snapshot();
-    const PictureDifference directDifference =
-        ComparePictures(pixels, directTarget.Snapshot(), c.width);
-    const PictureDifference requiredDifference =
-        ComparePictures(pixels, requiredTarget.Snapshot(), c.width);
-    result.differDirect = directDifference.pixels;
-    result.differRequired = requiredDifference.pixels;
-    result.offEdgeDirect = directDifference.offEdge;
-    result.offEdgeRequired = requiredDifference.offEdge;
+    result.firstMs = contenders[0].samples.front();
+    if (!floorsDrawn)
+        return TimePluginAlone(contenders, c, result);
+    CompareWithFloors(pluginTarget, directTarget, requiredTarget, c.width, result);
     result.copies = direct.copies();
-    if (result.firstMs < kSlowRoundMs) {
-        const DrawCounter counter(library.module());
-        if (counter.ok() && contenders[0].paint())
-            result.draws = counter.count();
-    }
+    CountDraws(library, contenders[0], result);
 
-    double roundMs = 0;
-    for (const Contender& k : contenders)
-        roundMs += k.samples.front();
-    int rounds = 0;
-    if (roundMs > kSlowRoundMs) {
-        // The first round counts as well.
-        rounds = static_cast<int>(kSlowCaseMs / roundMs);
-    } else {
-        for (Contender& k : contenders)
-            k.samples.clear();
-        RunRounds(contenders, roundMs < 50 ? 3 : 1, false); // warm-up
-        rounds =
-            std::clamp(static_cast<int>(kCaseBudgetMs / std::max(roundMs, 0.01)), 3, kMaxRounds);
-    }
-    RunRounds(contenders, rounds);
-    if (timedPaintFailed())
+    RunRounds(contenders, PrepareTimedRounds(contenders));
+    if (!TimedRoundsPainted(contenders, c))
         return false;
     result.plugin = Summarise(contenders[0].samples);
     result.direct = Summarise(contenders[1].samples);
@@ -263,14 +286,16 @@ std::wstring DefaultCsvPath() {
     return path + L"bench-" + pvwhost::FromUtf8(Architecture()) + L".csv";
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+std::vector<std::string> CaseNames() {
     std::vector<std::string> names;
     for (const BenchCase& c : BenchCases())
         names.emplace_back(c.name);
-    const BenchArguments arguments =
-        ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc), names);
+    return names;
+}
+
+// Help, the version and arguments in error end the program before any paint: the exit status
+// then, or -1 when the cases are to run.
+int StatusWithoutRunning(const BenchArguments& arguments, const std::vector<std::string>& names) {
     switch (arguments.mode) {
     case BenchArguments::Mode::Help:
         std::fputs(BenchUsage(names).c_str(), stdout);
@@ -284,18 +309,10 @@ int main(int argc, char** argv) {
     case BenchArguments::Mode::Run:
         break;
     }
-    gRatiosOnly = arguments.ratiosOnly;
-    std::wstring csvPath = pvwhost::FromUtf8(arguments.csvPath);
-    const std::vector<std::string>& wanted = arguments.cases;
-    if (csvPath.empty() && wanted.empty())
-        csvPath = DefaultCsvPath();
+    return -1;
+}
 
-    const pvwhost::PluginLibrary library;
-    if (!library.ok()) {
-        std::fprintf(stderr, "pvw-bench: cannot load pvw.dll beside the program\n");
-        return 1;
-    }
-    const double started = NowMs();
+void PrintPreamble() {
     std::printf("PVW_PaintImage (%s) against two bare-GDI floors drawing the same pixels, %s; "
                 "paints taken in turns\n"
                 "(a) straight into the host's DC, redoing per paint all that follows from a "
@@ -308,8 +325,12 @@ int main(int argc, char** argv) {
                             : "ms per paint",
                 LoadAverage().c_str());
     PrintHeader();
+}
+
+// The cases asked for (every case when none is named), in their order. False when one failed.
+bool RunCases(const pvwhost::PluginLibrary& library, const std::vector<std::string>& wanted,
+              const std::wstring& csvPath, std::vector<CaseResult>& results) {
     bool ok = true;
-    std::vector<CaseResult> results;
     for (const BenchCase& c : BenchCases()) {
         if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), c.name) == wanted.end())
             continue;
@@ -323,28 +344,61 @@ int main(int argc, char** argv) {
         if (!csvPath.empty())
             WriteCsv(csvPath, results);
     }
+    return ok;
+}
 
+// The font choice of the core against the host-side way, and the end of the run.
+void PrintFontCostAndEnd(double startedMs) {
     const FontCostFigures font = MeasureFontCost(kFontBudgetMs);
     if (gRatiosOnly) {
         std::printf("\nfont choice: PreviewRenderer::BuildLogFont takes %s of the host-side "
                     "equivalent's median time\n",
                     Ratio(font.coreMedianMs / font.hostMedianMs).c_str());
-    } else {
-        std::printf(
-            "\nfont choice with the font list (%zu TrueType face/charset rows), ms per call\n",
-            font.catalogueRows);
-        std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
-                    font.coreMinMs, font.coreMedianMs);
-        std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
-                    font.hostMinMs, font.hostMedianMs);
-        std::printf("\nload average at the end: %s; whole run %.1f s\n", LoadAverage().c_str(),
-                    (NowMs() - started) / 1000);
+        return;
     }
-    if (!csvPath.empty()) {
-        if (WriteCsv(csvPath, results))
-            std::printf("measurements written to %s\n", pvwhost::ToUtf8(csvPath).c_str());
-        else
-            std::printf("pvw-bench: cannot write %s\n", pvwhost::ToUtf8(csvPath).c_str());
+    std::printf("\nfont choice with the font list (%zu TrueType face/charset rows), ms per call\n",
+                font.catalogueRows);
+    std::printf("  PreviewRenderer::BuildLogFont             min %7.3f  median %7.3f\n",
+                font.coreMinMs, font.coreMedianMs);
+    std::printf("  host-side equivalent (enumerate, create)  min %7.3f  median %7.3f\n",
+                font.hostMinMs, font.hostMedianMs);
+    std::printf("\nload average at the end: %s; whole run %.1f s\n", LoadAverage().c_str(),
+                (NowMs() - startedMs) / 1000);
+}
+
+void WriteFinalCsv(const std::wstring& csvPath, const std::vector<CaseResult>& results) {
+    if (csvPath.empty())
+        return;
+    if (WriteCsv(csvPath, results))
+        std::printf("measurements written to %s\n", pvwhost::ToUtf8(csvPath).c_str());
+    else
+        std::printf("pvw-bench: cannot write %s\n", pvwhost::ToUtf8(csvPath).c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> names = CaseNames();
+    const BenchArguments arguments =
+        ParseBenchArguments(std::vector<std::string>(argv + 1, argv + argc), names);
+    const int status = StatusWithoutRunning(arguments, names);
+    if (status >= 0)
+        return status;
+    gRatiosOnly = arguments.ratiosOnly;
+    std::wstring csvPath = pvwhost::FromUtf8(arguments.csvPath);
+    if (csvPath.empty() && arguments.cases.empty())
+        csvPath = DefaultCsvPath();
+
+    const pvwhost::PluginLibrary library;
+    if (!library.ok()) {
+        std::fprintf(stderr, "pvw-bench: cannot load pvw.dll beside the program\n");
+        return 1;
     }
+    const double started = NowMs();
+    PrintPreamble();
+    std::vector<CaseResult> results;
+    const bool ok = RunCases(library, arguments.cases, csvPath, results);
+    PrintFontCostAndEnd(started);
+    WriteFinalCsv(csvPath, results);
     return ok ? 0 : 1;
 }

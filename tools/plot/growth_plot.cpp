@@ -124,22 +124,28 @@ struct Panel {
     std::function<double(const Measurement&)> x;
 };
 
-void DrawPanel(Painter& p, const Panel& panel, const std::vector<Measurement>& all,
-               const std::vector<std::string>& arches) {
+std::vector<const Measurement*> PointsOf(const Panel& panel, const std::vector<Measurement>& all) {
     std::vector<const Measurement*> points;
     for (const Measurement& m : all)
         if (panel.member(m) && panel.x(m) > 0)
             points.push_back(&m);
+    return points;
+}
+
+void DrawTitles(Painter& p, const Panel& panel) {
     const RECT& a = panel.area;
     p.Text((a.left + a.right) / 2, a.top - 30, panel.title, 16, TA_CENTER | TA_TOP, true);
     p.Text((a.left + a.right) / 2, a.bottom + 28, panel.xLabel, 14, TA_CENTER | TA_TOP);
     p.Text(a.left - 52, (a.top + a.bottom) / 2, L"ms per paint (median)", 14, TA_CENTER | TA_TOP,
            false, 900);
-    if (points.empty()) {
-        p.Text((a.left + a.right) / 2, (a.top + a.bottom) / 2, L"no measurements", 14,
-               TA_CENTER | TA_TOP);
-        return;
-    }
+}
+
+struct Axes {
+    LogAxis x, y;
+};
+
+// Both axes span the decades that hold every point's x and every contender's time.
+Axes AxesFor(const Panel& panel, const std::vector<const Measurement*>& points) {
     double xMin = 1e300, xMax = 0, yMin = 1e300, yMax = 0;
     for (const Measurement* m : points) {
         xMin = std::min(xMin, panel.x(*m));
@@ -150,40 +156,41 @@ void DrawPanel(Painter& p, const Panel& panel, const std::vector<Measurement>& a
                 yMax = std::max(yMax, m->*c.ms);
             }
     }
-    const LogAxis xAxis(xMin, xMax, a.left, a.right);
-    const LogAxis yAxis(yMin, yMax, a.bottom, a.top);
+    const RECT& a = panel.area;
+    return Axes{LogAxis(xMin, xMax, a.left, a.right), LogAxis(yMin, yMax, a.bottom, a.top)};
+}
 
-    // Grid and tick labels at decades, and at 2 and 5 where there are few decades.
-    const auto grid = [&](const LogAxis& axis, bool vertical) {
-        for (int k = axis.firstDecade(); k <= axis.lastDecade(); ++k)
-            for (double step : {1.0, 2.0, 5.0}) {
-                const double value = step * std::pow(10.0, k);
-                if (k == axis.lastDecade() && step > 1)
-                    break;
-                const bool major = step == 1.0;
-                if (!major && !axis.fewDecades()) {
-                    const int at = axis.Map(value);
-                    if (vertical)
-                        p.Line(at, a.top, at, a.bottom, kMinorGrid);
-                    else
-                        p.Line(a.left, at, a.right, at, kMinorGrid);
-                    continue;
-                }
+// Grid and tick labels at decades, and at 2 and 5 where there are few decades.
+void DrawGrid(Painter& p, const RECT& a, const LogAxis& axis, bool vertical) {
+    for (int k = axis.firstDecade(); k <= axis.lastDecade(); ++k)
+        for (double step : {1.0, 2.0, 5.0}) {
+            const double value = step * std::pow(10.0, k);
+            if (k == axis.lastDecade() && step > 1)
+                break;
+            const bool major = step == 1.0;
+            if (!major && !axis.fewDecades()) {
                 const int at = axis.Map(value);
-                if (vertical) {
-                    p.Line(at, a.top, at, a.bottom, major ? kGrid : kMinorGrid);
-                    p.Text(at, a.bottom + 6, NumberLabel(value), 13, TA_CENTER | TA_TOP);
-                } else {
-                    p.Line(a.left, at, a.right, at, major ? kGrid : kMinorGrid);
-                    p.Text(a.left - 6, at - 8, NumberLabel(value), 13, TA_RIGHT | TA_TOP);
-                }
+                if (vertical)
+                    p.Line(at, a.top, at, a.bottom, kMinorGrid);
+                else
+                    p.Line(a.left, at, a.right, at, kMinorGrid);
+                continue;
             }
-    };
-    grid(xAxis, true);
-    grid(yAxis, false);
-    p.Line(a.left, a.top, a.left, a.bottom, kInk);
-    p.Line(a.left, a.bottom, a.right, a.bottom, kInk);
+            const int at = axis.Map(value);
+            if (vertical) {
+                p.Line(at, a.top, at, a.bottom, major ? kGrid : kMinorGrid);
+                p.Text(at, a.bottom + 6, NumberLabel(value), 13, TA_CENTER | TA_TOP);
+            } else {
+                p.Line(a.left, at, a.right, at, major ? kGrid : kMinorGrid);
+                p.Text(a.left - 6, at - 8, NumberLabel(value), 13, TA_RIGHT | TA_TOP);
+            }
+        }
+}
 
+// One line with markers per machine and contender, in the order of x; the second machine's
+// dashed and hollow.
+void DrawSeries(Painter& p, const Panel& panel, const std::vector<const Measurement*>& points,
+                const std::vector<std::string>& arches, const Axes& axes) {
     for (std::size_t k = 0; k < arches.size(); ++k)
         for (const Contender& c : kContenders) {
             std::vector<const Measurement*> line;
@@ -195,11 +202,29 @@ void DrawPanel(Painter& p, const Panel& panel, const std::vector<Measurement>& a
             });
             std::vector<POINT> at;
             for (const Measurement* m : line)
-                at.push_back(POINT{xAxis.Map(panel.x(*m)), yAxis.Map(m->*c.ms)});
+                at.push_back(POINT{axes.x.Map(panel.x(*m)), axes.y.Map(m->*c.ms)});
             p.Polyline(at, c.colour, k > 0);
             for (const POINT& q : at)
                 p.Marker(q, c.colour, k > 0);
         }
+}
+
+void DrawPanel(Painter& p, const Panel& panel, const std::vector<Measurement>& all,
+               const std::vector<std::string>& arches) {
+    const std::vector<const Measurement*> points = PointsOf(panel, all);
+    const RECT& a = panel.area;
+    DrawTitles(p, panel);
+    if (points.empty()) {
+        p.Text((a.left + a.right) / 2, (a.top + a.bottom) / 2, L"no measurements", 14,
+               TA_CENTER | TA_TOP);
+        return;
+    }
+    const Axes axes = AxesFor(panel, points);
+    DrawGrid(p, a, axes.x, true);
+    DrawGrid(p, a, axes.y, false);
+    p.Line(a.left, a.top, a.left, a.bottom, kInk);
+    p.Line(a.left, a.bottom, a.right, a.bottom, kInk);
+    DrawSeries(p, panel, points, arches, axes);
 }
 
 void DrawLegend(Painter& p, int top, const std::vector<std::string>& arches) {

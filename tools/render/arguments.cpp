@@ -48,81 +48,121 @@ bool ParseSize(const std::wstring& text, int* width, int* height, std::wstring* 
     return true;
 }
 
+namespace {
+
+// An argument that starts with "-": --name VALUE, or --name=VALUE with the value in it.
+struct Option {
+    std::wstring name;
+    std::wstring value;
+    bool hasValue = false;
+};
+
+Option SplitOption(const std::wstring& argument) {
+    const std::size_t equals = argument.find(L'=');
+    if (!StartsWith(argument, L"--") || equals == std::wstring::npos)
+        return Option{argument, std::wstring(), false};
+    return Option{argument.substr(0, equals), argument.substr(equals + 1), true};
+}
+
+// The switch an option without a value sets, or null when `name` is none.
+bool* FlagOf(const std::wstring& name, RenderOptions& options) {
+    if (name == L"--help" || name == L"-h")
+        return &options.help;
+    if (name == L"--version")
+        return &options.version;
+    if (name == L"--no-defaults")
+        return &options.no_defaults;
+    return nullptr;
+}
+
+struct ValueOption {
+    const wchar_t* name;
+    const wchar_t* missing; // the error when no value follows, or an empty one where not taken
+    bool takesEmpty;
+    // False with *error set when the value is refused.
+    bool (*apply)(const std::wstring& value, RenderOptions& options, std::wstring* error);
+};
+
+const ValueOption kValueOptions[] = {
+    {L"--size", L"--size needs WxH, such as 320x440", true,
+     [](const std::wstring& value, RenderOptions& options, std::wstring* error) {
+         return ParseSize(value, &options.width, &options.height, error);
+     }},
+    {L"--out", L"--out needs a file name", false,
+     [](const std::wstring& value, RenderOptions& options, std::wstring*) {
+         options.out = value;
+         options.out_given = true;
+         return true;
+     }},
+    {L"--sheet", L"--sheet needs a file name", false,
+     [](const std::wstring& value, RenderOptions& options, std::wstring*) {
+         options.sheet = value;
+         return true;
+     }},
+    {L"--settings", L"--settings needs a file name", false,
+     [](const std::wstring& value, RenderOptions& options, std::wstring* error) {
+         return ReadSettingsFile(value, &options.settings, error);
+     }},
+    {L"--plugin", L"--plugin needs the path of a pvw.dll", false,
+     [](const std::wstring& value, RenderOptions& options, std::wstring*) {
+         options.plugin = value;
+         return true;
+     }},
+};
+
+const ValueOption* ValueOptionOf(const std::wstring& name) {
+    for (const ValueOption& option : kValueOptions)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
+// The option at arguments[*i]; a value that follows it separately moves *i past it.
+bool ApplyOption(const std::vector<std::wstring>& arguments, std::size_t* i, RenderOptions& options,
+                 std::wstring* error) {
+    Option option = SplitOption(arguments[*i]);
+    if (bool* const flag = FlagOf(option.name, options)) {
+        if (option.hasValue) {
+            *error = option.name + L" takes no value";
+            return false;
+        }
+        *flag = true;
+        return true;
+    }
+    const ValueOption* const known = ValueOptionOf(option.name);
+    if (known == nullptr) {
+        *error = L"unknown option '" + option.name + L"' (see --help)";
+        return false;
+    }
+    if (!option.hasValue && *i + 1 < arguments.size()) {
+        option.value = arguments[++*i];
+        option.hasValue = true;
+    }
+    if (!option.hasValue || (option.value.empty() && !known->takesEmpty)) {
+        *error = known->missing;
+        return false;
+    }
+    return known->apply(option.value, options, error);
+}
+
+bool ApplySetting(const std::wstring& argument, RenderOptions& options, std::wstring* error) {
+    Setting setting;
+    if (!ParseSetting(argument, &setting, error))
+        return false;
+    options.settings.push_back(std::move(setting));
+    return true;
+}
+
+} // namespace
+
 ParsedArguments ParseArguments(const std::vector<std::wstring>& arguments) {
     ParsedArguments result;
-    RenderOptions& options = result.options;
-    const auto fail = [&result](const std::wstring& error) {
-        result.ok = false;
-        result.error = error;
-        return result;
-    };
-
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::wstring& argument = arguments[i];
-        if (!StartsWith(argument, L"-")) {
-            Setting setting;
-            std::wstring error;
-            if (!ParseSetting(argument, &setting, &error))
-                return fail(error);
-            options.settings.push_back(std::move(setting));
-            continue;
-        }
-
-        // --name VALUE or --name=VALUE
-        std::wstring name = argument;
-        std::wstring value;
-        bool has_value = false;
-        const std::size_t equals = argument.find(L'=');
-        if (StartsWith(argument, L"--") && equals != std::wstring::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-            has_value = true;
-        }
-        const auto take_value = [&]() {
-            if (has_value)
-                return true;
-            if (i + 1 >= arguments.size())
-                return false;
-            value = arguments[++i];
-            return true;
-        };
-
-        bool* const flag = name == L"--help" || name == L"-h" ? &options.help
-                           : name == L"--version"             ? &options.version
-                           : name == L"--no-defaults"         ? &options.no_defaults
-                                                              : nullptr;
-        if (flag != nullptr) {
-            if (has_value)
-                return fail(name + L" takes no value");
-            *flag = true;
-        } else if (name == L"--size") {
-            if (!take_value())
-                return fail(L"--size needs WxH, such as 320x440");
-            std::wstring error;
-            if (!ParseSize(value, &options.width, &options.height, &error))
-                return fail(error);
-        } else if (name == L"--out") {
-            if (!take_value() || value.empty())
-                return fail(L"--out needs a file name");
-            options.out = value;
-            options.out_given = true;
-        } else if (name == L"--sheet") {
-            if (!take_value() || value.empty())
-                return fail(L"--sheet needs a file name");
-            options.sheet = value;
-        } else if (name == L"--settings") {
-            if (!take_value() || value.empty())
-                return fail(L"--settings needs a file name");
-            std::wstring error;
-            if (!ReadSettingsFile(value, &options.settings, &error))
-                return fail(error);
-        } else if (name == L"--plugin") {
-            if (!take_value() || value.empty())
-                return fail(L"--plugin needs the path of a pvw.dll");
-            options.plugin = value;
-        } else {
-            return fail(L"unknown option '" + name + L"' (see --help)");
-        }
+        const bool applied = StartsWith(arguments[i], L"-")
+                                 ? ApplyOption(arguments, &i, result.options, &result.error)
+                                 : ApplySetting(arguments[i], result.options, &result.error);
+        if (!applied)
+            return result;
     }
     result.ok = true;
     return result;
