@@ -78,7 +78,7 @@ pass "THIRD_PARTY_NOTICES.txt names every component each binary links"
 
 modules=${PVW_CYCLONEDX_MODULES:-$x86_reference/../cyclonedx/node_modules}
 [ -d "$modules/@cyclonedx/cyclonedx-library" ] ||
-    fail "no CycloneDX library in $modules (the build installs it: packaging/cyclonedx)"
+    fail "no CycloneDX library in $modules (./run test and ./run package install it: target pvw_cyclonedx)"
 NODE_PATH=$modules node "$here/cyclonedx/validate.js" "$package/sbom.cdx.json" >/dev/null ||
     fail "sbom.cdx.json is not valid CycloneDX"
 python3 - "$package" <<'PYTHON' || fail "sbom.cdx.json does not list the shipped files as they are"
