@@ -1,10 +1,10 @@
 // A text longer than the page is drawn only as far as each copy shows; the pixels must be
 // those of drawing every copy whole, wherever the clip cuts a copy (inside a cluster or a
 // ligature too), in every script, at every angle, in each layout.
-#include "layout/glyph_outline.h"
-#include "layout/glyph_run.h"
-#include "layout/placement_geometry.h"
-#include "layout/visible_glyphs.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_outline.h"
+#include "glyphs/glyph_run.h"
+#include "glyphs/visible_glyphs.h"
 
 #include "support/test_renderer.h"
 

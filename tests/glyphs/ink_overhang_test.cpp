@@ -1,4 +1,4 @@
-#include "layout/ink_overhang.h"
+#include "glyphs/ink_overhang.h"
 
 #include "pvw_host.h"
 

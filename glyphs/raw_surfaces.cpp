@@ -1,4 +1,4 @@
-#include "layout/raw_surfaces.h"
+#include "glyphs/raw_surfaces.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "layout/glyph_outline.h"
+#include "glyphs/glyph_outline.h"
 
 #include "handles/gdi_handles.h"
 

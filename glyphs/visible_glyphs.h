@@ -3,8 +3,8 @@
 // system only the glyphs whose ink can reach the clip box, each at the pen position that
 // drawing the whole run gives it, so that the pixels are those of the whole run while the
 // cost follows the page rather than the text.
-#include "layout/glyph_outline.h"
-#include "layout/glyph_run.h"
+#include "glyphs/glyph_outline.h"
+#include "glyphs/glyph_run.h"
 
 #include <windows.h>
 
