@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace pvw {
 
@@ -30,17 +32,6 @@ constexpr long long kHugeGlyph = 1024;
 // pixels) ink where the glyph has none.
 constexpr long long kFilledGlyphArea = 1LL << 24;
 
-bool FitsInt(long long value) {
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
-bool DrawSteps(HDC dc, int x, int y, const std::vector<WORD>& glyphs,
-               const std::vector<INT>& steps) {
-    return ExtTextOutW(dc, x, y, ETO_GLYPH_INDEX | ETO_PDY, nullptr,
-                       reinterpret_cast<LPCWSTR>(glyphs.data()), static_cast<UINT>(glyphs.size()),
-                       steps.data()) != 0;
-}
-
 std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
@@ -48,6 +39,111 @@ std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
         for (int x = 0; x < plane.width(); ++x)
             pixels.push_back(plane.Get(x, y));
     return pixels;
+}
+
+// The scratch the probe draws in: one place in it, all bits set before each drawing, the
+// pixels after.
+class ProbeCanvas {
+public:
+    ProbeCanvas(HDC dc, long long width, long long height, int x, int y)
+        : scratch_(dc, static_cast<int>(width), static_cast<int>(height)), x_(x), y_(y) {
+        if (!scratch_.ok())
+            return;
+        font_.select(scratch_.dc(), GetCurrentObject(dc, OBJ_FONT));
+        if (font_.selected())
+            CopyTextState(dc, scratch_.dc());
+    }
+
+    bool ok() const noexcept { return scratch_.ok() && font_.selected(); }
+    // Empty when the system drew nothing.
+    std::vector<std::uint32_t> Blank() {
+        return Drawn([] { return true; });
+    }
+    std::vector<std::uint32_t> Whole(const WORD* glyphs, int count) {
+        return Drawn([&] {
+            return ExtTextOutW(scratch_.dc(), x_, y_, ETO_GLYPH_INDEX, nullptr,
+                               reinterpret_cast<LPCWSTR>(glyphs), static_cast<UINT>(count),
+                               nullptr) != 0;
+        });
+    }
+    std::vector<std::uint32_t> Stepped(const PenSteps& steps) {
+        return Drawn([&] { return steps.Draw(scratch_.dc(), x_, y_); });
+    }
+
+private:
+    template <class Draw> std::vector<std::uint32_t> Drawn(Draw draw) {
+        scratch_.Fill(scratch_.AllOnes());
+        if (!draw())
+            return {};
+        scratch_.Capture();
+        return Pixels(scratch_.plane());
+    }
+
+    CompatibleScratch scratch_;
+    select_scope font_;
+    const int x_, y_;
+};
+
+// The probe's glyphs at the pens the candidate advances give them.
+struct ProbeGlyphs {
+    WORD glyphs[kProbeGlyphs];
+    std::vector<long long> pens;
+    WORD carrier;
+
+    // What each of the glyphs becomes in a variant of the probe.
+    enum class As { Itself, Carrier, LeftOut };
+    // None when a step is beyond what the system takes.
+    std::optional<PenSteps> Variant(const As (&as)[kProbeGlyphs]) const {
+        PenSteps steps;
+        for (int i = 0; i < kProbeGlyphs; ++i)
+            if (as[i] != As::LeftOut &&
+                !steps.Add(as[i] == As::Itself ? glyphs[i] : carrier, pens[i]))
+                return std::nullopt;
+        if (!steps.Close(pens[kProbeGlyphs]))
+            return std::nullopt;
+        return steps;
+    }
+};
+
+using As = ProbeGlyphs::As;
+
+// Whether two variants of the probe draw the same pixels.
+bool Alike(ProbeCanvas& canvas, const ProbeGlyphs& probe, const As (&a)[kProbeGlyphs],
+           const As (&b)[kProbeGlyphs]) {
+    const std::optional<PenSteps> first = probe.Variant(a), second = probe.Variant(b);
+    if (!first || !second)
+        return false;
+    const std::vector<std::uint32_t> drawn = canvas.Stepped(*first);
+    return !drawn.empty() && drawn == canvas.Stepped(*second);
+}
+
+// The glyphs drawn at the candidate pens are the run as the system draws it.
+bool PensAreTheSystems(ProbeCanvas& canvas, const ProbeGlyphs& probe,
+                       const std::vector<std::uint32_t>& whole) {
+    const std::optional<PenSteps> all =
+        probe.Variant({As::Itself, As::Itself, As::Itself, As::Itself});
+    return all && canvas.Stepped(*all) == whole;
+}
+
+// The carrier, stepping over the whole probe, leaves no ink.
+bool CarrierLeavesNoInk(ProbeCanvas& canvas, const ProbeGlyphs& probe) {
+    const std::optional<PenSteps> carrier =
+        probe.Variant({As::Carrier, As::LeftOut, As::LeftOut, As::LeftOut});
+    return carrier && canvas.Stepped(*carrier) == canvas.Blank();
+}
+
+// Glyphs left out at the start, their steps carried by the carrier from the start, move
+// nothing after them: as if each was a carrier of its own.
+bool CarriedStepsMoveNothing(ProbeCanvas& canvas, const ProbeGlyphs& probe) {
+    return Alike(canvas, probe, {As::Carrier, As::LeftOut, As::Itself, As::Itself},
+                 {As::Carrier, As::Carrier, As::Itself, As::Itself});
+}
+
+// A glyph left out after a drawn one, its step added to that glyph's, moves nothing after
+// it: as if it was a carrier.
+bool AddedStepsMoveNothing(ProbeCanvas& canvas, const ProbeGlyphs& probe) {
+    return Alike(canvas, probe, {As::Itself, As::LeftOut, As::Itself, As::Itself},
+                 {As::Itself, As::Carrier, As::Itself, As::Itself});
 }
 
 } // namespace
@@ -60,84 +156,84 @@ bool VisibleGlyphs::Worthwhile(const SIZE& extent, const RECT& clip) {
 }
 
 VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
-    if (dc == nullptr || run.count() == 0)
+    std::optional<FontGlyphs> learnt = LearnGlyphs(dc, run_);
+    if (!learnt)
         return;
-    // Text aligned at its cell's top-left, no spacing added: the pen steps below are then
-    // all that places a glyph.
-    if (!PlainTextState(dc) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
-        return;
-    wchar_t face[LF_FACESIZE] = {};
-    LOGFONTW font{};
-    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
-    TEXTMETRICW metrics{};
-    if (GetTextFaceW(dc, LF_FACESIZE, face) == 0 || face[0] == L'@' || selected == nullptr ||
-        GetObjectW(selected, sizeof font, &font) == 0 || !GetTextMetricsW(dc, &metrics))
-        return;
-    // An inkless glyph at the copy's start carries the pen to the first glyph drawn.
-    if (GetGlyphIndicesW(dc, L" ", 1, &carrier_, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
-        carrier_ == 0xFFFF)
-        return;
-    const bool upright = font.lfEscapement == 0;
-    if (!upright) {
-        const double theta = font.lfEscapement * kPi / 1800.0;
-        cosine_ = std::cos(theta);
-        sine_ = std::sin(theta);
-    }
-    baseX_ = sine_ * metrics.tmAscent;
-    baseY_ = cosine_ * metrics.tmAscent;
-    if (!LearnBoxes(dc, upright, metrics.tmOverhang))
-        return;
-
-    // A turned text is placed by its glyphs' own extents turned; an upright one by the
-    // advances of the bitmaps drawn, smoothed or one bit a pixel as the font's size asks.
-    std::vector<Advances> candidates;
-    if (!upright)
-        candidates.push_back(Advances::Extents);
-    else {
-        candidates.push_back(Advances::Smoothed);
-        if (smoothed_ != oneBit_)
-            candidates.push_back(Advances::OneBit);
-    }
+    glyphs_ = std::move(*learnt);
+    const std::vector<Advances> candidates = Candidates(glyphs_);
     bool tooLarge = false;
     for (Advances advances : candidates) {
-        const ProbeResult probed = Probe(dc, advances);
+        const ProbeResult probed = Probe(dc, glyphs_, run_, advances);
         tooLarge = probed == ProbeResult::TooLarge;
         if (probed == ProbeResult::Same &&
-            LearnPens(advances, run_.glyphs(), run_.count(), pens_)) {
+            LearnPens(glyphs_, advances, run_.glyphs(), run_.count(), pens_)) {
             partial_ = true;
             break;
         }
     }
     // At a size too large to probe smoothing is on and the advances are the ones measured;
     // where the run's one-bit advances still differ, nothing is known.
-    if (!partial_ && tooLarge && candidates.size() == 1 && ProbeSmaller(dc, font))
-        partial_ = LearnPens(candidates.front(), run_.glyphs(), run_.count(), pens_);
-    outlines_.resize(boxes_.size());
-    outlineRead_.assign(boxes_.size(), false);
+    if (!partial_ && tooLarge && candidates.size() == 1 &&
+        StandInProbesSame(dc, run_, glyphs_.font))
+        partial_ = LearnPens(glyphs_, candidates.front(), run_.glyphs(), run_.count(), pens_);
+    outlines_.resize(glyphs_.boxes.size());
+    outlineRead_.assign(glyphs_.boxes.size(), false);
     monotonic_ = std::is_sorted(pens_.begin(), pens_.end());
     if (partial_) {
         const auto [low, high] = std::minmax_element(pens_.begin(), pens_.end());
-        inkStart_ = *low - radius_;
-        inkEnd_ = *high + radius_;
+        inkStart_ = *low - glyphs_.radius;
+        inkEnd_ = *high + glyphs_.radius;
     }
 }
 
-bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
-    slot_.assign(0x10000, -1);
-    const WORD* glyphs = run_.glyphs();
+std::optional<VisibleGlyphs::FontGlyphs> VisibleGlyphs::LearnGlyphs(HDC dc, const GlyphRun& run) {
+    if (dc == nullptr || run.count() == 0)
+        return std::nullopt;
+    // Text aligned at its cell's top-left, no spacing added: the pen steps below are then
+    // all that places a glyph.
+    if (!PlainTextState(dc) || GetTextAlign(dc) != 0 || GetTextCharacterExtra(dc) != 0)
+        return std::nullopt;
+    FontGlyphs learnt;
+    wchar_t face[LF_FACESIZE] = {};
+    LOGFONTW& font = learnt.font;
+    const HGDIOBJ selected = GetCurrentObject(dc, OBJ_FONT);
+    TEXTMETRICW metrics{};
+    if (GetTextFaceW(dc, LF_FACESIZE, face) == 0 || face[0] == L'@' || selected == nullptr ||
+        GetObjectW(selected, sizeof font, &font) == 0 || !GetTextMetricsW(dc, &metrics))
+        return std::nullopt;
+    // An inkless glyph at the copy's start carries the pen to the first glyph drawn.
+    if (GetGlyphIndicesW(dc, L" ", 1, &learnt.carrier, GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR ||
+        learnt.carrier == 0xFFFF)
+        return std::nullopt;
+    learnt.upright = font.lfEscapement == 0;
+    if (!learnt.upright) {
+        const double theta = font.lfEscapement * kPi / 1800.0;
+        learnt.cosine = std::cos(theta);
+        learnt.sine = std::sin(theta);
+    }
+    learnt.baseX = learnt.sine * metrics.tmAscent;
+    learnt.baseY = learnt.cosine * metrics.tmAscent;
+    if (!LearnBoxes(dc, run, metrics.tmOverhang, learnt))
+        return std::nullopt;
+    return learnt;
+}
+
+bool VisibleGlyphs::LearnBoxes(HDC dc, const GlyphRun& run, long long overhang, FontGlyphs& font) {
+    font.slot.assign(0x10000, -1);
+    const WORD* glyphs = run.glyphs();
     const long long slack = kInkSlack + std::max<long long>(overhang, 0);
-    for (int i = 0; i < run_.count(); ++i) {
-        std::int32_t& slot = slot_[glyphs[i]];
+    for (int i = 0; i < run.count(); ++i) {
+        std::int32_t& slot = font.slot[glyphs[i]];
         if (slot >= 0)
             continue;
         GLYPHMETRICS smooth{};
         if (!GlyphMetrics(dc, glyphs[i], GGO_METRICS, smooth))
             return false;
         GLYPHMETRICS mono = smooth;
-        if (upright && !GlyphMetrics(dc, glyphs[i], GGO_BITMAP, mono))
+        if (font.upright && !GlyphMetrics(dc, glyphs[i], GGO_BITMAP, mono))
             return false;
         SIZE extent{};
-        if (!upright && !GetTextExtentPointI(dc, const_cast<WORD*>(&glyphs[i]), 1, &extent))
+        if (!font.upright && !GetTextExtentPointI(dc, const_cast<WORD*>(&glyphs[i]), 1, &extent))
             return false;
         InkBox box{LLONG_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN};
         for (const GLYPHMETRICS* m : {&smooth, &mono}) {
@@ -149,34 +245,44 @@ bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
                 box.bottom, -static_cast<long long>(m->gmptGlyphOrigin.y) + m->gmBlackBoxY);
         }
         box = InkBox{box.left - slack, box.top - slack, box.right + slack, box.bottom + slack};
-        radius_ =
-            std::max(radius_, std::max(-box.left, box.right) + std::max(-box.top, box.bottom));
-        slot = static_cast<std::int32_t>(boxes_.size());
-        boxes_.push_back(box);
-        distinct_.push_back(glyphs[i]);
-        smoothed_.push_back(smooth.gmCellIncX);
-        oneBit_.push_back(mono.gmCellIncX);
-        extents_.push_back(extent.cx);
+        font.radius =
+            std::max(font.radius, std::max(-box.left, box.right) + std::max(-box.top, box.bottom));
+        slot = static_cast<std::int32_t>(font.boxes.size());
+        font.boxes.push_back(box);
+        font.distinct.push_back(glyphs[i]);
+        font.smoothed.push_back(smooth.gmCellIncX);
+        font.oneBit.push_back(mono.gmCellIncX);
+        font.extents.push_back(extent.cx);
     }
     return true;
 }
 
-bool VisibleGlyphs::LearnPens(Advances advances, const WORD* glyphs, int count,
-                              std::vector<long long>& pens) const {
+std::vector<VisibleGlyphs::Advances> VisibleGlyphs::Candidates(const FontGlyphs& font) {
+    // A turned text is placed by its glyphs' own extents turned; an upright one by the
+    // advances of the bitmaps drawn, smoothed or one bit a pixel as the font's size asks.
+    if (!font.upright)
+        return {Advances::Extents};
+    if (font.smoothed != font.oneBit)
+        return {Advances::Smoothed, Advances::OneBit};
+    return {Advances::Smoothed};
+}
+
+bool VisibleGlyphs::LearnPens(const FontGlyphs& font, Advances advances, const WORD* glyphs,
+                              int count, std::vector<long long>& pens) {
     pens.assign(static_cast<std::size_t>(count) + 1, 0);
     if (advances == Advances::Extents) {
         // The running sums of the single glyphs' own extents, as the system sums them.
         for (int i = 0; i < count; ++i) {
-            const std::int32_t slot = slot_[glyphs[i]];
+            const std::int32_t slot = font.slot[glyphs[i]];
             if (slot < 0)
                 return false;
-            pens[i + 1] = pens[i] + extents_[slot];
+            pens[i + 1] = pens[i] + font.extents[slot];
         }
         return true;
     }
-    const std::vector<short>& steps = advances == Advances::OneBit ? oneBit_ : smoothed_;
+    const std::vector<short>& steps = advances == Advances::OneBit ? font.oneBit : font.smoothed;
     for (int i = 0; i < count; ++i) {
-        const std::int32_t slot = slot_[glyphs[i]];
+        const std::int32_t slot = font.slot[glyphs[i]];
         if (slot < 0)
             return false;
         pens[i + 1] = pens[i] + steps[slot];
@@ -184,77 +290,48 @@ bool VisibleGlyphs::LearnPens(Advances advances, const WORD* glyphs, int count,
     return true;
 }
 
-VisibleGlyphs::ProbeResult VisibleGlyphs::Probe(HDC dc, Advances advances) const {
+VisibleGlyphs::ProbeResult VisibleGlyphs::Probe(HDC dc, const FontGlyphs& font, const GlyphRun& run,
+                                                Advances advances) {
     // Where the candidate advances differ, a glyph whose advances differ shows which of
     // them the system draws by.
-    const WORD* glyphs = run_.glyphs();
-    const int last = run_.count() - 1;
-    WORD probe[kProbeGlyphs] = {glyphs[0], glyphs[std::min(1, last)], glyphs[std::min(2, last)],
-                                glyphs[std::min(3, last)]};
-    for (std::size_t i = 0; i < distinct_.size(); ++i)
-        if (smoothed_[i] != oneBit_[i]) {
-            probe[0] = probe[2] = distinct_[i];
+    const WORD* glyphs = run.glyphs();
+    const int last = run.count() - 1;
+    ProbeGlyphs probe{{glyphs[0], glyphs[std::min(1, last)], glyphs[std::min(2, last)],
+                       glyphs[std::min(3, last)]},
+                      {},
+                      font.carrier};
+    for (std::size_t i = 0; i < font.distinct.size(); ++i)
+        if (font.smoothed[i] != font.oneBit[i]) {
+            probe.glyphs[0] = probe.glyphs[2] = font.distinct[i];
             break;
         }
-    std::vector<long long> pens;
-    if (!LearnPens(advances, probe, kProbeGlyphs, pens))
+    if (!LearnPens(font, advances, probe.glyphs, kProbeGlyphs, probe.pens))
         return ProbeResult::Differs;
-    const double length = double(pens[kProbeGlyphs]);
-    const long long width = std::llround(std::fabs(cosine_ * length)) + 2 * radius_ + 8;
-    const long long height = std::llround(std::fabs(sine_ * length)) + 2 * radius_ + 8;
+    const double length = double(probe.pens[kProbeGlyphs]);
+    const long long width = std::llround(std::fabs(font.cosine * length)) + 2 * font.radius + 8;
+    const long long height = std::llround(std::fabs(font.sine * length)) + 2 * font.radius + 8;
     if (width * height > kProbeArea)
         return ProbeResult::TooLarge;
-    CompatibleScratch scratch(dc, static_cast<int>(width), static_cast<int>(height));
-    if (!scratch.ok())
-        return ProbeResult::Differs;
-    const select_scope font(scratch.dc(), GetCurrentObject(dc, OBJ_FONT));
-    if (!font.selected())
-        return ProbeResult::Differs;
-    CopyTextState(dc, scratch.dc());
     const double middle = length / 2.0;
-    const int x = static_cast<int>(std::lround(width / 2.0 - cosine_ * middle - baseX_));
-    const int y = static_cast<int>(std::lround(height / 2.0 + sine_ * middle - baseY_));
-
-    const auto drawn = [&](auto draw) {
-        scratch.Fill(scratch.AllOnes());
-        if (!draw())
-            return std::vector<std::uint32_t>{};
-        scratch.Capture();
-        return Pixels(scratch.plane());
-    };
-    const std::vector<std::uint32_t> whole = drawn([&] {
-        return ExtTextOutW(scratch.dc(), x, y, ETO_GLYPH_INDEX, nullptr,
-                           reinterpret_cast<LPCWSTR>(probe), kProbeGlyphs, nullptr) != 0;
-    });
+    const int x = static_cast<int>(std::lround(width / 2.0 - font.cosine * middle - font.baseX));
+    const int y = static_cast<int>(std::lround(height / 2.0 + font.sine * middle - font.baseY));
+    ProbeCanvas canvas(dc, width, height, x, y);
+    if (!canvas.ok())
+        return ProbeResult::Differs;
+    const std::vector<std::uint32_t> whole = canvas.Whole(probe.glyphs, kProbeGlyphs);
     if (whole.empty())
         return ProbeResult::Differs;
-    const auto alike = [&](const std::vector<WORD>& a, const std::vector<INT>& aSteps,
-                           const std::vector<WORD>& b, const std::vector<INT>& bSteps) {
-        const std::vector<std::uint32_t> first =
-            drawn([&] { return DrawSteps(scratch.dc(), x, y, a, aSteps); });
-        return !first.empty() &&
-               first == drawn([&] { return DrawSteps(scratch.dc(), x, y, b, bSteps); });
-    };
-    const auto step = [&](int from, int to) { return static_cast<INT>(pens[to] - pens[from]); };
-    const WORD c = carrier_;
-    const std::vector<WORD> all{probe[0], probe[1], probe[2], probe[3]};
-    const std::vector<INT> allSteps{step(0, 1), 0, step(1, 2), 0, step(2, 3), 0, step(3, 4), 0};
-    // The pens are the system's own; the carrier leaves no ink; a left-out glyph's step
-    // added to the one before it, or carried from the start, moves nothing.
-    const bool same =
-        drawn([&] { return DrawSteps(scratch.dc(), x, y, all, allSteps); }) == whole &&
-        drawn([&] {
-            return DrawSteps(scratch.dc(), x, y, {c}, {step(0, 4), 0});
-        }) == drawn([] { return true; }) &&
-        alike({c, probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
-              {c, c, probe[2], probe[3]}, allSteps) &&
-        alike({probe[0], probe[2], probe[3]}, {step(0, 2), 0, step(2, 3), 0, step(3, 4), 0},
-              {probe[0], c, probe[2], probe[3]}, allSteps);
+    // Copies drawn glyph by glyph are the whole run's pixels when four things hold: the
+    // pens are the system's own, the carrier leaves no ink, and a left-out glyph's step
+    // moves nothing, whether carried from the start or added to the glyph before it.
+    const bool same = PensAreTheSystems(canvas, probe, whole) &&
+                      CarrierLeavesNoInk(canvas, probe) && CarriedStepsMoveNothing(canvas, probe) &&
+                      AddedStepsMoveNothing(canvas, probe);
     return same ? ProbeResult::Same : ProbeResult::Differs;
 }
 
-bool VisibleGlyphs::ProbeSmaller(HDC dc, const LOGFONTW& font) const {
-    if (std::llabs(font.lfHeight) <= -kStandInHeight || boxes_.empty())
+bool VisibleGlyphs::StandInProbesSame(HDC dc, const GlyphRun& run, const LOGFONTW& font) {
+    if (std::llabs(font.lfHeight) <= -kStandInHeight)
         return false;
     LOGFONTW smaller = font;
     smaller.lfHeight = kStandInHeight;
@@ -263,26 +340,35 @@ bool VisibleGlyphs::ProbeSmaller(HDC dc, const LOGFONTW& font) const {
     if (!standIn)
         return false;
     const select_scope selection(dc, standIn.get());
-    return selection.selected() && VisibleGlyphs(dc, run_).partial();
+    if (!selection.selected())
+        return false;
+    const std::optional<FontGlyphs> small = LearnGlyphs(dc, run);
+    if (!small)
+        return false;
+    for (Advances advances : Candidates(*small))
+        if (Probe(dc, *small, run, advances) == ProbeResult::Same)
+            return true;
+    return false;
 }
 
 OutlineInk VisibleGlyphs::InkOnClip(HDC dc, std::int32_t slot, double px, double py,
-                                    const RECT& clip) const {
+                                    const RECT& clip) {
     if (!outlineRead_[slot]) {
-        const InkBox& box = boxes_[slot];
+        const InkBox& box = glyphs_.boxes[slot];
         const long long reach =
             std::max(std::max(-box.left, box.right), std::max(-box.top, box.bottom));
-        outlines_[slot] = ReadGlyphOutline(dc, distinct_[slot], reach);
+        outlines_[slot] = ReadGlyphOutline(dc, glyphs_.distinct[slot], reach);
         outlineRead_[slot] = true;
     }
     return outlines_[slot] ? InkOnBox(*outlines_[slot], px, py, clip, double(kInkSlack))
                            : OutlineInk::Edge;
 }
 
-bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::vector<WORD>& out,
-                           std::vector<INT>& steps, std::vector<FilledGlyph>& filled) const {
+bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, PenSteps& steps,
+                           std::vector<FilledGlyph>& filled) {
     const int count = run_.count();
     const WORD* glyphs = run_.glyphs();
+    const double cosine = glyphs_.cosine, sine = glyphs_.sine;
     int first = 0, end = count;
     if (monotonic_) {
         // Along the baseline the clip box spans [low, high] from the copy's origin; a glyph
@@ -290,12 +376,12 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::
         double low = 1e300, high = -1e300;
         for (const double cx : {double(clip.left), double(clip.right)})
             for (const double cy : {double(clip.top), double(clip.bottom)}) {
-                const double u = (cx - ox) * cosine_ - (cy - oy) * sine_;
+                const double u = (cx - ox) * cosine - (cy - oy) * sine;
                 low = std::min(low, u);
                 high = std::max(high, u);
             }
-        low -= double(radius_) + 2;
-        high += double(radius_) + 2;
+        low -= double(glyphs_.radius) + 2;
+        high += double(glyphs_.radius) + 2;
         const auto begin = pens_.begin(), stop = pens_.begin() + count;
         first = static_cast<int>(
             std::lower_bound(begin, stop, static_cast<long long>(std::max(low, -9e18))) - begin);
@@ -304,57 +390,40 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, std::
     }
     int previous = -1;
     for (int i = first; i < end; ++i) {
-        const InkBox& box = boxes_[slot_[glyphs[i]]];
-        const double px = ox + cosine_ * pens_[i], py = oy - sine_ * pens_[i];
+        const std::int32_t slot = glyphs_.slot[glyphs[i]];
+        const InkBox& box = glyphs_.boxes[slot];
+        const double px = ox + cosine * pens_[i], py = oy - sine * pens_[i];
         if (px + box.right < clip.left || px + box.left >= clip.right ||
             py + box.bottom < clip.top || py + box.top >= clip.bottom)
             continue;
         if (box.right - box.left > kHugeGlyph || box.bottom - box.top > kHugeGlyph) {
-            const OutlineInk ink = InkOnClip(dc, slot_[glyphs[i]], px, py, clip);
+            const OutlineInk ink = InkOnClip(dc, slot, px, py, clip);
             if (ink == OutlineInk::None)
                 continue;
             if ((box.right - box.left) * (box.bottom - box.top) > kFilledGlyphArea &&
-                outlines_[slot_[glyphs[i]]]) {
-                filled.push_back({slot_[glyphs[i]], px, py});
+                outlines_[slot]) {
+                filled.push_back({slot, px, py});
                 continue;
             }
         }
-        if (previous < 0) {
-            if (i > 0) {
-                out.push_back(carrier_);
-                steps.push_back(0);
-                steps.push_back(0);
-            }
-        }
-        if (!out.empty()) {
-            const long long step = pens_[i] - (previous < 0 ? 0 : pens_[previous]);
-            if (!FitsInt(step))
-                return false;
-            steps[steps.size() - 2] = static_cast<INT>(step);
-        }
-        out.push_back(glyphs[i]);
-        steps.push_back(0);
-        steps.push_back(0);
+        // Glyphs left out before the first drawn one: the carrier steps over them.
+        if (previous < 0 && i > 0 && !steps.Add(glyphs_.carrier, 0))
+            return false;
+        if (!steps.Add(glyphs[i], pens_[i]))
+            return false;
         previous = i;
     }
-    if (previous >= 0) {
-        const long long step = pens_[previous + 1] - pens_[previous];
-        if (!FitsInt(step))
-            return false;
-        steps[steps.size() - 2] = static_cast<INT>(step);
-    }
-    return true;
+    return previous < 0 || steps.Close(pens_[previous + 1]);
 }
 
-bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) const {
+bool VisibleGlyphs::Draw(HDC dc, int x, int y, const RECT& clip) {
     if (!partial_)
         return run_.Draw(dc, x, y);
-    std::vector<WORD> glyphs;
-    std::vector<INT> steps;
+    PenSteps steps;
     std::vector<FilledGlyph> filled;
-    if (!Select(dc, x + baseX_, y + baseY_, clip, glyphs, steps, filled))
+    if (!Select(dc, x + glyphs_.baseX, y + glyphs_.baseY, clip, steps, filled))
         return run_.Draw(dc, x, y);
-    bool drawn = glyphs.empty() || DrawSteps(dc, x, y, glyphs, steps);
+    bool drawn = steps.empty() || steps.Draw(dc, x, y);
     if (filled.empty())
         return drawn;
     // Ink at full cover is the text colour as the device shows it.

@@ -77,7 +77,7 @@ std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const std::wstri
         const GlyphRun run(dc, text);
         const unique_hrgn region(CreateRectRgnIndirect(&clip));
         SelectClipRgn(dc, region.get());
-        const VisibleGlyphs glyphs(dc, run);
+        VisibleGlyphs glyphs(dc, run);
         EXPECT_TRUE(glyphs.partial());
         for (const POINT& start : starts) {
             if (canvas == &whole)
@@ -355,7 +355,7 @@ public:
         const GlyphRun run(dc, text);
         RECT clip{};
         GetClipBox(dc, &clip);
-        const VisibleGlyphs glyphs(dc, run);
+        VisibleGlyphs glyphs(dc, run);
         EXPECT_TRUE(glyphs.partial());
         const long long radius = 2LL * (extent.cx + extent.cy) + 64;
         const LatticeWalk walk{page,
