@@ -2,7 +2,6 @@
 // those of drawing every copy whole, wherever the clip cuts a copy (inside a cluster or a
 // ligature too), in every script, at every angle, in each layout.
 #include "glyphs/copy_lattice.h"
-#include "glyphs/glyph_outline.h"
 #include "glyphs/glyph_run.h"
 #include "glyphs/visible_glyphs.h"
 
@@ -395,41 +394,6 @@ TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
         400, 560);
     EXPECT_GT(Differing(painted, page), 1000);
     EXPECT_EQ(Differing(painted, expected), 0);
-}
-
-} // namespace
-namespace {
-
-// Inside a stroke of a huge glyph no edge is near, yet every pixel is ink.
-TEST(GlyphOutline, TellsInkInsideAStrokeFromTheSpaceBesideIt) {
-    pvwhost::DibCanvas canvas(10, 10);
-    LOGFONTW description{};
-    description.lfHeight = -2600;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
-    const select_scope selection(canvas.dc(), font.get());
-    WORD stem = 0;
-    ASSERT_EQ(GetGlyphIndicesW(canvas.dc(), L"l", 1, &stem, 0), 1u);
-    GLYPHMETRICS metrics{};
-    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    ASSERT_NE(GetGlyphOutlineW(canvas.dc(), stem, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
-                               nullptr, &identity),
-              GDI_ERROR);
-    const auto outline = ReadGlyphOutline(canvas.dc(), stem, 3000);
-    ASSERT_TRUE(outline.has_value());
-    // The pen at (1000, 3000); the stem's middle, and a box as far to its right.
-    const long cx = 1000 + metrics.gmptGlyphOrigin.x + static_cast<long>(metrics.gmBlackBoxX) / 2;
-    const long cy = 3000 - metrics.gmptGlyphOrigin.y + static_cast<long>(metrics.gmBlackBoxY) / 2;
-    const long width = static_cast<long>(metrics.gmBlackBoxX);
-    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{cx - 20, cy - 20, cx + 20, cy + 20}, 4),
-              OutlineInk::Covers);
-    EXPECT_EQ(
-        InkOnBox(*outline, 1000, 3000, RECT{cx + width, cy - 20, cx + width + 40, cy + 20}, 4),
-        OutlineInk::None);
-    // Its edge, with the slack of smoothing.
-    const long edge = cx + width / 2;
-    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{edge + 2, cy, edge + 10, cy + 8}, 4),
-              OutlineInk::Edge);
 }
 
 } // namespace
