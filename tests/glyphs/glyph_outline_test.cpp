@@ -3,6 +3,7 @@
 #include "glyphs/glyph_outline.h"
 
 #include "pvw_host.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -160,10 +161,7 @@ TEST(GlyphOutline, FillsItsCubicPiecesAsTheSystemFillsThem) {
 // closing where they began, and every point on the curve ends one, in order.
 TEST(GlyphOutline, AGlyphsPiecesRunEndToEnd) {
     pvwhost::DibCanvas canvas(10, 10);
-    LOGFONTW description{};
-    description.lfHeight = -400;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
+    const unique_hfont font = MakeTestFont({L"Arial", -400});
     const select_scope selection(canvas.dc(), font.get());
     for (const wchar_t letter : {L'O', L'S', L'8', L'g'}) {
         SCOPED_TRACE(std::string(1, static_cast<char>(letter)));
@@ -201,10 +199,7 @@ TEST(GlyphOutline, AGlyphsPiecesRunEndToEnd) {
 // Inside a stroke of a huge glyph no edge is near, yet every pixel is ink.
 TEST(GlyphOutline, TellsInkInsideAStrokeFromTheSpaceBesideIt) {
     pvwhost::DibCanvas canvas(10, 10);
-    LOGFONTW description{};
-    description.lfHeight = -2600;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
+    const unique_hfont font = MakeTestFont({L"Arial", -2600});
     const select_scope selection(canvas.dc(), font.get());
     WORD stem = 0;
     ASSERT_EQ(GetGlyphIndicesW(canvas.dc(), L"l", 1, &stem, 0), 1u);

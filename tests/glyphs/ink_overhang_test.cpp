@@ -1,6 +1,7 @@
 #include "glyphs/ink_overhang.h"
 
 #include "pvw_host.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,9 @@ protected:
     // The text in the face the plug-in uses by default, turned by `angle` degrees.
     std::optional<pvw::CellOverhang> Measure(const InkText& t, int angle, LONG height,
                                              BYTE quality) {
-        LOGFONTW description{};
-        description.lfHeight = height;
-        description.lfEscapement = description.lfOrientation = angle * 10;
-        description.lfItalic = t.italicBold;
-        description.lfWeight = t.italicBold ? FW_BOLD : FW_NORMAL;
-        description.lfQuality = quality;
-        wcscpy(description.lfFaceName, L"Arial");
         // The last font is deleted only once the new one has taken its place.
-        pvw::unique_hfont font(CreateFontIndirectW(&description));
+        pvw::unique_hfont font =
+            MakeTestFont({L"Arial", height, angle * 10, quality, t.italicBold});
         selection_.select(canvas_.dc(), font.get());
         font_ = std::move(font);
         run_.emplace(canvas_.dc(), t.text);

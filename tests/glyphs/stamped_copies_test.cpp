@@ -8,6 +8,7 @@
 #include "glyphs/stamped_copies.h"
 
 #include "pvw_host.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -118,12 +119,7 @@ class TiledCanvas {
 public:
     TiledCanvas(const BitmapFormat& format, const Tiling& tiling, const RECT& clip)
         : canvas_(format, kWidth, kHeight) {
-        LOGFONTW description{};
-        description.lfHeight = tiling.height;
-        description.lfEscapement = description.lfOrientation = tiling.tenths;
-        description.lfQuality = tiling.quality;
-        wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-        font_.reset(CreateFontIndirectW(&description));
+        font_ = MakeTestFont({L"Arial", tiling.height, tiling.tenths, tiling.quality});
         if (!canvas_.ok() || !font_)
             return;
         const RECT all{0, 0, kWidth, kHeight};

@@ -5,6 +5,7 @@
 #include "glyphs/glyph_run.h"
 #include "glyphs/visible_glyphs.h"
 
+#include "support/test_fonts.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,12 @@ std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const std::wstri
     return pictures;
 }
 
+// The whole copies show, and the cut ones show the same.
+void ExpectCutShowsTheWhole(const std::vector<std::vector<std::uint32_t>>& pictures) {
+    EXPECT_GT(Inked(pictures[0]), 0);
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+}
+
 // Starts a step apart along a line turned by `angle` tenths, and `across` or `across` plus
 // `stagger` from the point (200, 280) the clips lie around.
 std::vector<POINT> Starts(int angle, int count, int step, int first, int across, int stagger,
@@ -118,14 +125,8 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                     SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
                                  " tenths, height " + std::to_string(height) +
                                  (slanted ? ", bold italic" : ""));
-                    LOGFONTW description{};
-                    description.lfHeight = height;
-                    // Faces without a bold italic style are emboldened and slanted by the system.
-                    description.lfWeight = slanted ? FW_BOLD : FW_NORMAL;
-                    description.lfItalic = slanted ? TRUE : FALSE;
-                    description.lfEscapement = description.lfOrientation = angle;
-                    wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
-                    const unique_hfont font(CreateFontIndirectW(&description));
+                    const unique_hfont font =
+                        MakeTestFont({script.face, height, angle, DEFAULT_QUALITY, slanted});
                     // Starts along a line through the clip's centre, moved back along the
                     // baseline so that a later part of the text shows each time.
                     std::vector<POINT> starts;
@@ -136,11 +137,9 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                         starts.push_back({x - static_cast<LONG>(along * std::cos(theta)),
                                           y + static_cast<LONG>(along * std::sin(theta))});
                     }
-                    const auto pictures =
+                    ExpectCutShowsTheWhole(
                         WholeAndCut(font.get(), Repeated(script.sample, height < -50 ? 12 : 200),
-                                    clip, starts, RGB(0, 0, 0), SIZE{240, 200});
-                    EXPECT_GT(Inked(pictures[0]), 0);
-                    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+                                    clip, starts, RGB(0, 0, 0), SIZE{240, 200}));
                 }
 }
 
@@ -150,26 +149,18 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
     const RECT clip{170, 250, 230, 310};
     for (const int angle : {0, 300, 1800, 2700}) {
         SCOPED_TRACE(std::to_string(angle) + " tenths");
-        LOGFONTW description{};
-        description.lfHeight = -2600;
-        description.lfEscapement = description.lfOrientation = angle;
-        wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-        const unique_hfont font(CreateFontIndirectW(&description));
+        const unique_hfont font = MakeTestFont({L"Arial", -2600, angle});
         // Starts that put the clip inside strokes, in counters and between glyphs.
-        const auto pictures = WholeAndCut(font.get(), L"BOOM lo O8 WAVE", clip,
-                                          Starts(angle, 90, 37, -400, 1400, 300, 2), RGB(0, 0, 0));
-        EXPECT_GT(Inked(pictures[0]), 0);
-        EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+        ExpectCutShowsTheWhole(WholeAndCut(font.get(), L"BOOM lo O8 WAVE", clip,
+                                           Starts(angle, 90, 37, -400, 1400, 300, 2),
+                                           RGB(0, 0, 0)));
     }
 }
 
 // A clip wholly inside a huge glyph's stroke: the partial copy covers it as the whole run does.
 TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
     const RECT clip{170, 250, 230, 310};
-    LOGFONTW description{};
-    description.lfHeight = -2600;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
+    const unique_hfont font = MakeTestFont({L"Arial", -2600});
     pvwhost::DibCanvas measuring(1, 1);
     const select_scope selection(measuring.dc(), font.get());
     const GlyphRun run(measuring.dc(), L"lIl");
@@ -219,12 +210,7 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
     for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)}) {
         for (const int angle : {0, 300, 1800, 2700}) {
             SCOPED_TRACE(std::to_string(angle) + " tenths, quality " + std::to_string(quality));
-            LOGFONTW description{};
-            description.lfHeight = -5000;
-            description.lfQuality = quality;
-            description.lfEscapement = description.lfOrientation = angle;
-            wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-            const unique_hfont font(CreateFontIndirectW(&description));
+            const unique_hfont font = MakeTestFont({L"Arial", -5000, angle, quality});
             // Starts that put the clip on curves, in counters, inside strokes, between glyphs.
             const auto pictures = WholeAndCut(font.get(), L"BOOM O8", clip,
                                               Starts(angle, 6, 2900, -1800, 2700, 400, 3), text);
