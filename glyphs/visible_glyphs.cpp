@@ -42,7 +42,7 @@ std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
 }
 
 // The scratch the probe draws in: one place in it, all bits set before each drawing, the
-// pixels after.
+// pixels after; none when the system took no drawing.
 class ProbeCanvas {
 public:
     ProbeCanvas(HDC dc, long long width, long long height, int x, int y)
@@ -55,10 +55,11 @@ public:
     }
 
     bool ok() const noexcept { return scratch_.ok() && font_.selected(); }
-    // Empty when the system drew nothing.
+    // Nothing drawn.
     std::vector<std::uint32_t> Blank() {
         return Drawn([] { return true; });
     }
+    // The glyphs at the system's own pens.
     std::vector<std::uint32_t> Whole(const WORD* glyphs, int count) {
         return Drawn([&] {
             return ExtTextOutW(scratch_.dc(), x_, y_, ETO_GLYPH_INDEX, nullptr,
