@@ -26,6 +26,8 @@ using pvwhost::FormatCanvas;
 struct Format {
     const char* name;
     BitmapFormat bitmap;
+    // A DIB section whose bottom row is first in memory, as the renderer's buffers are.
+    bool bottomUp = false;
 };
 
 BitmapFormat Dib(int bits, std::vector<RGBQUAD> colours = {}) {
@@ -58,8 +60,8 @@ std::vector<RGBQUAD> CubeColours() {
     return colours;
 }
 
-// The DIB sections are top-down, as a host's often are; the system reports their height as
-// positive, and the stamps once wrote them upside down.
+// DIB sections top-down, as a host's often are, and bottom-up; the system reports the height
+// of both as positive, and the stamps once wrote a top-down one upside down.
 const std::vector<Format>& Formats() {
     static const std::vector<Format> formats = [] {
         std::vector<Format> all = {
@@ -67,7 +69,10 @@ const std::vector<Format>& Formats() {
             {"4 bits", Dib(4, SixteenColours())},
             {"8 bits", Dib(8, CubeColours())},
             {"24 bits", Dib(24)},
-            {"32 bits", Dib(32)}};
+            {"32 bits", Dib(32)},
+            {"1 bit, bottom up", Dib(1, {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}}), true},
+            {"8 bits, bottom up", Dib(8, CubeColours()), true},
+            {"32 bits, bottom up", Dib(32), true}};
         BitmapFormat screen;
         screen.kind = BitmapFormat::Kind::ScreenCompatible;
         all.push_back({"compatible with the screen", screen});
@@ -114,13 +119,61 @@ const Tiling kTilings[] = {
 
 constexpr int kWidth = 150, kHeight = 110;
 
+// A bottom-up DIB section in a memory DC of its own.
+class BottomUpSection {
+public:
+    BottomUpSection(const BitmapFormat& format, int width, int height) {
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colours[256];
+        } info{};
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = width;
+        info.header.biHeight = height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
+        info.header.biClrUsed = static_cast<DWORD>(format.colours.size());
+        for (std::size_t i = 0; i < format.colours.size(); ++i)
+            info.colours[i] = format.colours[i];
+        void* bits = nullptr;
+        bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (bitmap_)
+            selection_.select(dc_.get(), bitmap_.get());
+    }
+
+    bool ok() const noexcept { return selection_.selected(); }
+    HDC dc() const noexcept { return dc_.get(); }
+    // The pixels as GetBitmapBits gives them: top row first.
+    std::vector<std::uint8_t> Bytes() const {
+        GdiFlush();
+        BITMAP description{};
+        if (GetObjectW(bitmap_.get(), sizeof description, &description) == 0)
+            return {};
+        const std::size_t stride =
+            (static_cast<std::size_t>(description.bmWidth) * description.bmBitsPixel + 15) / 16 * 2;
+        std::vector<std::uint8_t> bytes(stride * description.bmHeight);
+        GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes.size()), bytes.data());
+        return bytes;
+    }
+
+private:
+    // Made in this order, released in the reverse one.
+    unique_hdc dc_ = compatible_dc(nullptr);
+    unique_hbitmap bitmap_;
+    select_scope selection_;
+};
+
 // A canvas of the format with the tiling's font, text colour and clip selected.
 class TiledCanvas {
 public:
-    TiledCanvas(const BitmapFormat& format, const Tiling& tiling, const RECT& clip)
-        : canvas_(format, kWidth, kHeight) {
+    TiledCanvas(const Format& format, const Tiling& tiling, const RECT& clip) {
+        if (format.bottomUp)
+            bottomUp_.emplace(format.bitmap, kWidth, kHeight);
+        else
+            topDown_.emplace(format.bitmap, kWidth, kHeight);
         font_ = MakeTestFont({L"Arial", tiling.height, tiling.tenths, tiling.quality});
-        if (!canvas_.ok() || !font_)
+        if (!surfaceOk() || !font_)
             return;
         const RECT all{0, 0, kWidth, kHeight};
         FillRect(dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -131,12 +184,17 @@ public:
         SelectClipRgn(dc(), region.get());
     }
 
-    bool ok() const noexcept { return canvas_.ok() && selection_.selected(); }
-    HDC dc() const noexcept { return canvas_.dc(); }
-    std::vector<std::uint8_t> Bytes() const { return canvas_.Bytes(); }
+    bool ok() const noexcept { return surfaceOk() && selection_.selected(); }
+    HDC dc() const noexcept { return topDown_ ? topDown_->dc() : bottomUp_->dc(); }
+    std::vector<std::uint8_t> Bytes() const {
+        return topDown_ ? topDown_->Bytes() : bottomUp_->Bytes();
+    }
 
 private:
-    FormatCanvas canvas_;
+    bool surfaceOk() const noexcept { return topDown_ ? topDown_->ok() : bottomUp_->ok(); }
+
+    std::optional<FormatCanvas> topDown_;
+    std::optional<BottomUpSection> bottomUp_;
     // Made in this order, released in the reverse one.
     unique_hfont font_;
     select_scope selection_;
@@ -177,8 +235,7 @@ TEST(StampedCopies, AreEveryCopyDrawnByTheSystemInEveryFormat) {
             for (const RECT& clip : kClips) {
                 SCOPED_TRACE(std::string(format.name) + ", " + tiling.name + ", clip from " +
                              std::to_string(clip.left));
-                TiledCanvas stamped(format.bitmap, tiling, clip),
-                    drawn(format.bitmap, tiling, clip);
+                TiledCanvas stamped(format, tiling, clip), drawn(format, tiling, clip);
                 ASSERT_TRUE(stamped.ok() && drawn.ok());
                 const GlyphRun run(drawn.dc(), tiling.text);
                 ASSERT_GT(run.count(), 0);
@@ -189,7 +246,7 @@ TEST(StampedCopies, AreEveryCopyDrawnByTheSystemInEveryFormat) {
                     DrawStampedCopies(stamped.dc(), run, copies.walk, copies.cell, copies.copies));
                 const std::vector<std::uint8_t> expected = drawn.Bytes();
                 const RECT all{0, 0, kWidth, kHeight};
-                TiledCanvas blank(format.bitmap, tiling, all);
+                TiledCanvas blank(format, tiling, all);
                 EXPECT_TRUE(expected != blank.Bytes()) << "no copy shows";
                 EXPECT_TRUE(stamped.Bytes() == expected);
             }
@@ -202,7 +259,7 @@ TEST(StampedCopies, LeaveTheCopiesToTheSystemWhereTheyCantBeShownExact) {
     const RECT clip = kClips[0];
     for (const char* why : {"no clip region", "an open path bracket", "opaque text"}) {
         SCOPED_TRACE(why);
-        TiledCanvas canvas(format.bitmap, tiling, clip);
+        TiledCanvas canvas(format, tiling, clip);
         ASSERT_TRUE(canvas.ok());
         const GlyphRun run(canvas.dc(), tiling.text);
         const CopyWalk copies(canvas.dc(), run, tiling, clip);
