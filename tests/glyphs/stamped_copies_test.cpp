@@ -119,42 +119,30 @@ const Tiling kTilings[] = {
 
 constexpr int kWidth = 150, kHeight = 110;
 
-// A bottom-up DIB section in a memory DC of its own.
+// A bitmap compatible with a DC that holds a DIB section of the format, in a memory DC of
+// its own, as the renderer makes its buffers: a DIB section of that format, bottom up.
 class BottomUpSection {
 public:
     BottomUpSection(const BitmapFormat& format, int width, int height) {
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[256];
-        } info{};
-        info.header.biSize = sizeof info.header;
-        info.header.biWidth = width;
-        info.header.biHeight = height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = static_cast<WORD>(format.bitsPerPixel);
-        info.header.biClrUsed = static_cast<DWORD>(format.colours.size());
-        for (std::size_t i = 0; i < format.colours.size(); ++i)
-            info.colours[i] = format.colours[i];
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(dc_.get(), reinterpret_cast<const BITMAPINFO*>(&info),
-                                       DIB_RGB_COLORS, &bits, nullptr, 0));
-        if (bitmap_)
+        const FormatCanvas like(format, 1, 1);
+        bitmap_.reset(CreateCompatibleBitmap(like.dc(), width, height));
+        DIBSECTION section{};
+        if (bitmap_ && GetObjectW(bitmap_.get(), sizeof section, &section) == sizeof section &&
+            section.dsBm.bmBitsPixel == format.bitsPerPixel)
             selection_.select(dc_.get(), bitmap_.get());
     }
 
     bool ok() const noexcept { return selection_.selected(); }
     HDC dc() const noexcept { return dc_.get(); }
-    // The pixels as GetBitmapBits gives them: top row first.
+    // The section's memory.
     std::vector<std::uint8_t> Bytes() const {
         GdiFlush();
-        BITMAP description{};
-        if (GetObjectW(bitmap_.get(), sizeof description, &description) == 0)
+        DIBSECTION section{};
+        if (GetObjectW(bitmap_.get(), sizeof section, &section) != sizeof section)
             return {};
-        const std::size_t stride =
-            (static_cast<std::size_t>(description.bmWidth) * description.bmBitsPixel + 15) / 16 * 2;
-        std::vector<std::uint8_t> bytes(stride * description.bmHeight);
-        GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes.size()), bytes.data());
-        return bytes;
+        const auto* bits = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+        return {bits,
+                bits + static_cast<std::size_t>(section.dsBm.bmWidthBytes) * section.dsBm.bmHeight};
     }
 
 private:
