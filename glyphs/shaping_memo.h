@@ -2,7 +2,7 @@
 // One pattern pass shapes and measures the same text in the same font in several steps.
 // While a pass is open, the first shaping and measurement of a text in a font serve every
 // later step that asks again; nothing is kept once the pass ends.
-#include "layout/glyph_run.h"
+#include "glyphs/glyph_run.h"
 
 #include <windows.h>
 

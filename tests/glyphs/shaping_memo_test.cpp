@@ -1,5 +1,5 @@
 // The memo of a pass answers like fresh shaping whatever font and text a step asks about.
-#include "layout/shaping_memo.h"
+#include "glyphs/shaping_memo.h"
 
 #include "pvw_host.h"
 

@@ -1,4 +1,4 @@
-#include "layout/shaping_memo.h"
+#include "glyphs/shaping_memo.h"
 
 #include <cstring>
 
