@@ -328,14 +328,6 @@ private:
 
 } // namespace
 
-PathBracket::PathBracket(HDC dc) : dc_(dc) {
-    BeginPath(dc_);
-}
-
-PathBracket::~PathBracket() {
-    EndPath(dc_);
-}
-
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies) {
     if (walk.clip == nullptr || !PlainTextState(dc))

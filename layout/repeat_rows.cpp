@@ -5,6 +5,7 @@
 #include "glyphs/ink_overhang.h"
 #include "glyphs/stamped_copies.h"
 #include "glyphs/visible_glyphs.h"
+#include "handles/dc_state_scopes.h"
 #include "layout/placement_geometry.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
@@ -127,8 +128,11 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
 
 BOOL PreviewRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
+    // Inside the bracket the text is recorded, not painted; without one nothing is drawn.
     {
-        const PathBracket bracket(dc);
+        const path_bracket bracket(dc);
+        if (!bracket.opened())
+            return FALSE;
         DrawRepeat(dc, text, angle, page, document);
     }
     return StrokePath(dc);
