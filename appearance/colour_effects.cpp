@@ -2,7 +2,7 @@
 #include "handles/gdi_handles.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/paint_constants.h"
-#include "renderer/pixel_arithmetic.h"
+#include "glyphs/saturating_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 #include <algorithm>

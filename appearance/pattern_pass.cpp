@@ -3,7 +3,7 @@
 #include "handles/gdi_handles.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/pixel_arithmetic.h"
+#include "glyphs/saturating_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

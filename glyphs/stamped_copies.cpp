@@ -170,13 +170,7 @@ private:
     std::vector<std::uint32_t> Capture(std::uint32_t background, int x, int y) {
         if (!Draw(background, x, y))
             return {};
-        const PixelPlane& plane = scratch_.plane();
-        std::vector<std::uint32_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
-        for (int row = 0; row < plane.height(); ++row)
-            for (int column = 0; column < plane.width(); ++column)
-                pixels.push_back(plane.Get(column, row));
-        return pixels;
+        return Pixels(scratch_.plane());
     }
 
     const GlyphRun& run_;

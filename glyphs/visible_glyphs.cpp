@@ -1,6 +1,8 @@
 #include "glyphs/visible_glyphs.h"
 
+#include "glyphs/angles.h"
 #include "glyphs/raw_surfaces.h"
+#include "glyphs/saturating_arithmetic.h"
 #include "glyphs/text_state.h"
 #include "handles/gdi_handles.h"
 
@@ -12,7 +14,6 @@ namespace pvw {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Beyond the glyph's black box: the rounding of its pen position and of the box itself,
 // and smoothing, which spreads ink by a pixel.
 constexpr long long kInkSlack = 4;
@@ -30,24 +31,11 @@ constexpr long long kHugeGlyph = 1024;
 // pixels) ink where the glyph has none.
 constexpr long long kFilledGlyphArea = 1LL << 24;
 
-bool FitsInt(long long value) {
-    return value >= INT_MIN && value <= INT_MAX;
-}
-
 bool DrawSteps(HDC dc, int x, int y, const std::vector<WORD>& glyphs,
                const std::vector<INT>& steps) {
     return ExtTextOutW(dc, x, y, ETO_GLYPH_INDEX | ETO_PDY, nullptr,
                        reinterpret_cast<LPCWSTR>(glyphs.data()), static_cast<UINT>(glyphs.size()),
                        steps.data()) != 0;
-}
-
-std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
-    for (int y = 0; y < plane.height(); ++y)
-        for (int x = 0; x < plane.width(); ++x)
-            pixels.push_back(plane.Get(x, y));
-    return pixels;
 }
 
 } // namespace
@@ -79,7 +67,7 @@ VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
         return;
     const bool upright = font.lfEscapement == 0;
     if (!upright) {
-        const double theta = font.lfEscapement * kPi / 1800.0;
+        const double theta = RadiansFromTenths(font.lfEscapement);
         cosine_ = std::cos(theta);
         sine_ = std::sin(theta);
     }
@@ -123,7 +111,7 @@ VisibleGlyphs::VisibleGlyphs(HDC dc, const GlyphRun& run) : run_(run) {
 }
 
 bool VisibleGlyphs::LearnBoxes(HDC dc, bool upright, long long overhang) {
-    slot_.assign(0x10000, -1);
+    slot_.Reset();
     const WORD* glyphs = run_.glyphs();
     const long long slack = kInkSlack + std::max<long long>(overhang, 0);
     for (int i = 0; i < run_.count(); ++i) {

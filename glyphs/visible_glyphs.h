@@ -5,6 +5,7 @@
 // cost follows the page rather than the text.
 #include "glyphs/glyph_outline.h"
 #include "glyphs/glyph_run.h"
+#include "glyphs/glyph_slots.h"
 
 #include <windows.h>
 
@@ -76,7 +77,7 @@ private:
     WORD carrier_ = 0;
     std::vector<long long> pens_;
     bool monotonic_ = true;
-    std::vector<std::int32_t> slot_;
+    GlyphSlots slot_;
     std::vector<InkBox> boxes_;
     std::vector<WORD> distinct_;
     std::vector<short> smoothed_, oneBit_;

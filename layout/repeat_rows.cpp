@@ -99,7 +99,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
             overhang.after = std::max(overhang.after, glyphs->inkEnd() - extent.cx);
         }
         walk.reach = TurnedCell(extent, escapement, overhang);
-        const double theta = escapement * kPi / 180.0;
+        const double theta = RadiansFromDegrees(escapement);
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
                             overhang};
         walk.frame = &frame;

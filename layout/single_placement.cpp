@@ -10,7 +10,7 @@
 namespace pvw {
 
 double PreviewRenderer::DegreesToRadians(int degrees) {
-    return degrees * kPi / 180.0;
+    return RadiansFromDegrees(degrees);
 }
 
 POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const std::wstring& text,

@@ -4,7 +4,7 @@
 #include "handles/gdi_handles.h"
 #include "renderer/framed_rect.h"
 #include "renderer/paint_constants.h"
-#include "renderer/pixel_arithmetic.h"
+#include "glyphs/saturating_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
