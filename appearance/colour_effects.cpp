@@ -60,7 +60,10 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     if (!work)
         return;
     {
+        // A tile that can't be selected keeps whatever its bitmap was made with.
         const select_scope tileSelection(work.get(), tile.get());
+        if (!tileSelection.selected())
+            return;
         SetPixelV(work.get(), 0, 0, colour);
         SetPixelV(work.get(), 1, 1, colour);
         SetPixelV(work.get(), 1, 0, kNearWhite);
@@ -92,7 +95,8 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     SetBrushOrgEx(memoryDc, page.left, page.top, &previousOrigin);
     {
         const select_scope brushSelection(memoryDc, brush.get());
-        PatBlt(memoryDc, page.left, page.top, width, height, PATCOPY);
+        if (brushSelection.selected())
+            PatBlt(memoryDc, page.left, page.top, width, height, PATCOPY);
     }
     SetBrushOrgEx(memoryDc, previousOrigin.x, previousOrigin.y, nullptr);
 }

@@ -44,6 +44,45 @@ int WINAPI RefusedExclusion(HDC, int, int, int, int) {
     return ERROR;
 }
 
+HBITMAP WINAPI RefusedBitmap(HDC, int, int) {
+    return nullptr;
+}
+
+HBRUSH WINAPI RefusedPatternBrush(HBITMAP) {
+    return nullptr;
+}
+
+HPEN WINAPI RefusedPen(int, int, COLORREF) {
+    return nullptr;
+}
+
+// One kind of object is not selected: the checkerboard's 2 x 2 tile into its DC, its brush
+// into the page's, or the pens or solid brushes of the framed rectangles.
+enum class Refused { Tile, PatternBrush, Pen, SolidBrush };
+Refused g_refused = Refused::Tile;
+
+bool IsRefused(HGDIOBJ object) {
+    BITMAP bitmap{};
+    LOGBRUSH brush{};
+    switch (GetObjectType(object)) {
+    case OBJ_BITMAP:
+        return g_refused == Refused::Tile && GetObjectW(object, sizeof bitmap, &bitmap) != 0 &&
+               bitmap.bmWidth == 2 && bitmap.bmHeight == 2;
+    case OBJ_BRUSH:
+        return GetObjectW(object, sizeof brush, &brush) != 0 &&
+               ((g_refused == Refused::PatternBrush && brush.lbStyle == BS_PATTERN) ||
+                (g_refused == Refused::SolidBrush && brush.lbStyle == BS_SOLID));
+    case OBJ_PEN:
+        return g_refused == Refused::Pen;
+    default:
+        return false;
+    }
+}
+
+HGDIOBJ WINAPI RefusedSelection(HDC dc, HGDIOBJ object) {
+    return IsRefused(object) ? nullptr : g_selectObject(dc, object);
+}
+
 std::vector<std::uint32_t> Paint(const pvwhost::PluginLibrary& library,
                                  const pvwhost::PropertyList& list) {
     pvwhost::PreviewObject object(library);
@@ -81,6 +120,80 @@ TEST(RefusedPaintCalls, EachGivesThePictureOrLeavesOutThePattern) {
         EXPECT_TRUE(painted == (c.patternShows ? withPattern : withoutPattern));
         // The next paint, with the calls working again, is whole.
         EXPECT_TRUE(Paint(library, Rows(L"SECRET")) == withPattern);
+    }
+}
+
+// Without a new bitmap the last paint's is painted again when it has the target's size;
+// otherwise the target keeps its pixels: neither the stock bitmap's nor the last paint's
+// picture, of another size, reaches it.
+TEST(RefusedPaintCalls, WithoutABitmapOfItsSizeTheTargetKeepsItsPixels) {
+    pvwhost::PluginLibrary library;
+    ASSERT_TRUE(library.ok());
+    const auto expected = Paint(library, Rows(L"SECRET"));
+    struct Case {
+        const char* name;
+        int before; // the width and height of the paint before, in halves of the target's
+    };
+    for (const Case& c : {Case{"first paint", 0}, Case{"after a paint of another size", 1},
+                          Case{"after a paint of the same size", 2}}) {
+        SCOPED_TRACE(c.name);
+        pvwhost::PreviewObject object(library);
+        if (c.before > 0) {
+            pvwhost::DibCanvas earlier(kWidth * c.before / 2, kHeight * c.before / 2);
+            ASSERT_EQ(library.paint(object.get(), Rows(L"SECRET").head(), earlier.dc()), 1);
+        }
+        pvwhost::DibCanvas canvas(kWidth, kHeight);
+        canvas.Fill(RGB(9, 8, 7));
+        const auto before = canvas.Snapshot();
+        {
+            ImportRedirect refused(library.module(), "gdi32.dll", "CreateCompatibleBitmap",
+                                   reinterpret_cast<void*>(&RefusedBitmap));
+            ASSERT_TRUE(refused.ok());
+            library.paint(object.get(), Rows(L"SECRET").head(), canvas.dc());
+        }
+        EXPECT_TRUE(canvas.Snapshot() == (c.before == 2 ? expected : before));
+        EXPECT_EQ(library.paint(object.get(), Rows(L"SECRET").head(), canvas.dc()), 1);
+        EXPECT_TRUE(canvas.Snapshot() == expected);
+    }
+}
+
+// A checkerboard or a rectangle whose objects can't be selected is left out, as one whose
+// objects can't be made: never drawn with what the DC held before.
+TEST(RefusedPaintCalls, WhatCantBeSelectedIsLeftOutAsIfItCouldntBeMade) {
+    g_selectObject = &SelectObject;
+    pvwhost::PluginLibrary library;
+    ASSERT_TRUE(library.ok());
+    pvwhost::PropertyList list = Rows(L"SECRET");
+    list.Add(PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS);
+    const auto whole = Paint(library, list);
+    struct Case {
+        const char* name;
+        Refused selection;
+        const char* unmade; // the creation whose refusal leaves the same out
+        void* refusal;
+    };
+    const Case cases[] = {
+        {"tile", Refused::Tile, "CreatePatternBrush",
+         reinterpret_cast<void*>(&RefusedPatternBrush)},
+        {"pattern brush", Refused::PatternBrush, "CreatePatternBrush",
+         reinterpret_cast<void*>(&RefusedPatternBrush)},
+        {"pen", Refused::Pen, "CreatePen", reinterpret_cast<void*>(&RefusedPen)},
+        {"solid brush", Refused::SolidBrush, "CreatePen", reinterpret_cast<void*>(&RefusedPen)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> unmade;
+        {
+            ImportRedirect refused(library.module(), "gdi32.dll", c.unmade, c.refusal);
+            ASSERT_TRUE(refused.ok());
+            unmade = Paint(library, list);
+        }
+        ASSERT_FALSE(unmade == whole);
+        g_refused = c.selection;
+        ImportRedirect refused(library.module(), "gdi32.dll", "SelectObject",
+                               reinterpret_cast<void*>(&RefusedSelection));
+        ASSERT_TRUE(refused.ok());
+        EXPECT_TRUE(Paint(library, list) == unmade);
     }
 }
 
