@@ -18,14 +18,13 @@ using pvwhost::ImportRedirect;
 constexpr int kWidth = 240, kHeight = 320;
 
 // Large text at an angle, whose copies reach far beyond the page where nothing clips them.
-pvwhost::PropertyList Rows(const wchar_t* text) {
-    return pvwhost::PropertyList{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
-                                 {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
-                                 {PVW_HOST_KEY_TEXT, text},
-                                 {PVW_HOST_KEY_SIZE, L"48"},
-                                 {PVW_HOST_KEY_REPEAT, PVW_REPEAT_ROWS},
-                                 {PVW_HOST_KEY_ANGLE, L"30"},
-                                 {PVW_KEY_COLOR, PVW_COLOR_MAGENTA}};
+pvwhost::PropertyList Rows(const wchar_t* text, const wchar_t* repeat = PVW_REPEAT_ROWS,
+                           const wchar_t* size = L"48") {
+    return pvwhost::PropertyList{
+        {PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+        {PVW_HOST_KEY_TEXT, text},         {PVW_HOST_KEY_SIZE, size},
+        {PVW_HOST_KEY_REPEAT, repeat},     {PVW_HOST_KEY_ANGLE, L"30"},
+        {PVW_KEY_COLOR, PVW_COLOR_MAGENTA}};
 }
 
 decltype(&SelectClipRgn) g_selectClipRgn = nullptr;
@@ -50,6 +49,13 @@ HBITMAP WINAPI RefusedBitmap(HDC, int, int) {
 
 HBRUSH WINAPI RefusedPatternBrush(HBITMAP) {
     return nullptr;
+}
+
+// The paint's first font is made; the ones after it are refused.
+int g_fontsMade = 0;
+decltype(&CreateFontIndirectW) g_createFontIndirect = nullptr;
+HFONT WINAPI RefusedSecondFont(const LOGFONTW* font) {
+    return g_fontsMade++ == 0 ? g_createFontIndirect(font) : nullptr;
 }
 
 HPEN WINAPI RefusedPen(int, int, COLORREF) {
@@ -195,6 +201,34 @@ TEST(RefusedPaintCalls, WhatCantBeSelectedIsLeftOutAsIfItCouldntBeMade) {
         ASSERT_TRUE(refused.ok());
         EXPECT_TRUE(Paint(library, list) == unmade);
     }
+}
+
+// Without the turned font the upside-down rows are left out, not drawn upright: each pixel
+// is the whole picture's or the page's.
+TEST(RefusedPaintCalls, RowsWithoutTheirTurnedFontAreLeftOut) {
+    g_createFontIndirect = &CreateFontIndirectW;
+    pvwhost::PluginLibrary library;
+    ASSERT_TRUE(library.ok());
+    const pvwhost::PropertyList list = Rows(L"SECRET", PVW_REPEAT_ROTATED, L"20");
+    const pvwhost::PropertyList blank = Rows(L"", PVW_REPEAT_ROTATED, L"20");
+    const auto whole = Paint(library, list);
+    const auto page = Paint(library, blank);
+    std::vector<std::uint32_t> painted;
+    {
+        g_fontsMade = 0;
+        ImportRedirect refused(library.module(), "gdi32.dll", "CreateFontIndirectW",
+                               reinterpret_cast<void*>(&RefusedSecondFont));
+        ASSERT_TRUE(refused.ok());
+        painted = Paint(library, list);
+        EXPECT_GE(g_fontsMade, 2);
+    }
+    int foreign = 0, upright = 0;
+    for (std::size_t i = 0; i < painted.size(); ++i) {
+        foreign += painted[i] != whole[i] && painted[i] != page[i] ? 1 : 0;
+        upright += painted[i] != page[i] ? 1 : 0;
+    }
+    EXPECT_EQ(foreign, 0);
+    EXPECT_GT(upright, 0);
 }
 
 } // namespace
