@@ -75,6 +75,12 @@ DWORD WINAPI LateFailingSetBitmapBits(HBITMAP bitmap, DWORD size, const void* bi
     return g_callsBeforeFailure-- > 0 ? g_setBitmapBits(bitmap, size, bits) : 0;
 }
 
+// One of the plug-in's imports and what it is pointed at.
+struct Refusal {
+    const char* function;
+    void* replacement;
+};
+
 class FailedPixelCalls : public testing::Test {
 protected:
     void SetUp() override {
@@ -116,17 +122,13 @@ TEST_F(FailedPixelCalls, ARefusedClipForTheCopiesDrawnInTurnDrawsNoInkOutsideIt)
 
 // A read or write that fails before the copies are stamped leaves them to the system.
 TEST_F(FailedPixelCalls, RefusedReadsAndWritesGiveTheCopyByCopyPicture) {
-    struct Case {
-        const char* function;
-        void* replacement;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"GetBitmapBits", reinterpret_cast<void*>(&FailingGetBitmapBits)},
         {"SetBitmapBits", reinterpret_cast<void*>(&FailingSetBitmapBits)},
     };
     for (Kind kind : {Kind::ScreenCompatible, Kind::DibSection}) {
         const auto expected = Paint(kind);
-        for (const Case& c : cases) {
+        for (const Refusal& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << c.function
                          << (kind == Kind::DibSection ? ", DIB section" : ", screen-compatible"));
@@ -146,11 +148,7 @@ TEST_F(FailedPixelCalls, ACallFailingMidwayLeavesPixelsAsTheyWere) {
     AddScene(blank, empty);
     g_getBitmapBits = &GetBitmapBits;
     g_setBitmapBits = &SetBitmapBits;
-    struct Case {
-        const char* function;
-        void* replacement;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {"GetBitmapBits", reinterpret_cast<void*>(&LateFailingGetBitmapBits)},
         {"SetBitmapBits", reinterpret_cast<void*>(&LateFailingSetBitmapBits)},
     };
@@ -159,7 +157,7 @@ TEST_F(FailedPixelCalls, ACallFailingMidwayLeavesPixelsAsTheyWere) {
     for (Kind kind : {Kind::ScreenCompatible, Kind::DibSection}) {
         const auto expected = Paint(kind);
         const auto background = Paint(kind, &blank);
-        for (const Case& c : cases)
+        for (const Refusal& c : cases)
             for (int calls : kFailureStarts) {
                 g_callsBeforeFailure = calls;
                 ImportRedirect late(library.module(), "gdi32.dll", c.function, c.replacement);

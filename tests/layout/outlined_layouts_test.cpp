@@ -21,23 +21,26 @@ public:
 
     void DrawSingle(HDC dc, const std::wstring& text, int angle, const RECT& page,
                     const SIZE& document) override {
-        if (inside_)
-            return PreviewRenderer::DrawSingle(dc, text, angle, page, document);
-        inside_ = true;
-        stroked = DrawSingleOutlined(dc, text, angle, page, document);
-        inside_ = false;
+        Outlining([&] { PreviewRenderer::DrawSingle(dc, text, angle, page, document); },
+                  [&] { return DrawSingleOutlined(dc, text, angle, page, document); });
     }
 
     void DrawRepeat(HDC dc, const std::wstring& text, int angle, const RECT& page,
                     const SIZE& document) override {
-        if (inside_)
-            return PreviewRenderer::DrawRepeat(dc, text, angle, page, document);
-        inside_ = true;
-        stroked = DrawRepeatOutlined(dc, text, angle, page, document);
-        inside_ = false;
+        Outlining([&] { PreviewRenderer::DrawRepeat(dc, text, angle, page, document); },
+                  [&] { return DrawRepeatOutlined(dc, text, angle, page, document); });
     }
 
 private:
+    // The paint's call goes to the outlined layout, which calls the plain one back.
+    template <class Plain, class Outlined> void Outlining(Plain plain, Outlined outlined) {
+        if (inside_)
+            return plain();
+        inside_ = true;
+        stroked = outlined();
+        inside_ = false;
+    }
+
     bool inside_ = false;
 };
 
