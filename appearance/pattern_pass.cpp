@@ -1,9 +1,9 @@
 // The pass that puts the text onto the page: font, clip, colour or pattern, text, layout.
+#include "glyphs/saturating_arithmetic.h"
 #include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "glyphs/saturating_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

@@ -76,6 +76,26 @@ using fill_mode_scope = dc_setting_scope<int, &SetPolyFillMode, 0>;
 using rop2_scope = dc_setting_scope<int, &SetROP2, 0>;
 using dc_brush_colour_scope = dc_setting_scope<COLORREF, &SetDCBrushColor, CLR_INVALID>;
 
+// The brush origin of a DC, set for the scope and put back when it ends.
+class brush_origin_scope {
+public:
+    brush_origin_scope(HDC dc, int x, int y) noexcept
+        : dc_(dc), set_(SetBrushOrgEx(dc, x, y, &previous_) != FALSE) {}
+    ~brush_origin_scope() {
+        if (set_)
+            SetBrushOrgEx(dc_, previous_.x, previous_.y, nullptr);
+    }
+    brush_origin_scope(const brush_origin_scope&) = delete;
+    brush_origin_scope& operator=(const brush_origin_scope&) = delete;
+
+    bool set() const noexcept { return set_; }
+
+private:
+    HDC dc_;
+    POINT previous_{};
+    bool set_;
+};
+
 // Everything of a DC saved by SaveDC and restored when the scope ends.
 class saved_dc_scope {
 public:

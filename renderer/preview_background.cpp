@@ -1,10 +1,10 @@
 // The preview's ground: the background, the page's shadow and the framed page, each pixel
 // written once, then the pattern on the page.
+#include "glyphs/saturating_arithmetic.h"
 #include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
 #include "renderer/framed_rect.h"
 #include "renderer/paint_constants.h"
-#include "glyphs/saturating_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

@@ -1,6 +1,6 @@
 #pragma once
-#include "handles/gdi_handles.h"
 #include "glyphs/shaping_memo.h"
+#include "handles/gdi_handles.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
 

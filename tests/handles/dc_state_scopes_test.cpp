@@ -90,6 +90,23 @@ TEST_F(DcStateScopes, SettingsArePutBackWhenTheScopeEnds) {
     EXPECT_FALSE(refused.set());
 }
 
+TEST_F(DcStateScopes, TheBrushOriginComesBackWhenTheScopeEnds) {
+    SetBrushOrgEx(dc.get(), 3, 5, nullptr);
+    POINT origin{};
+    {
+        const pvw::brush_origin_scope moved(dc.get(), 1, 2);
+        EXPECT_TRUE(moved.set());
+        GetBrushOrgEx(dc.get(), &origin);
+        EXPECT_EQ(origin.x, 1);
+        EXPECT_EQ(origin.y, 2);
+    }
+    GetBrushOrgEx(dc.get(), &origin);
+    EXPECT_EQ(origin.x, 3);
+    EXPECT_EQ(origin.y, 5);
+    const pvw::brush_origin_scope refused(nullptr, 1, 2);
+    EXPECT_FALSE(refused.set());
+}
+
 TEST_F(DcStateScopes, TheSavedStateComesBackWhenTheScopeEnds) {
     SetTextColor(dc.get(), RGB(10, 20, 30));
     {

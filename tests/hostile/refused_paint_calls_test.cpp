@@ -89,6 +89,10 @@ HGDIOBJ WINAPI RefusedSelection(HDC dc, HGDIOBJ object) {
     return IsRefused(object) ? nullptr : g_selectObject(dc, object);
 }
 
+BOOL WINAPI RefusedBrushOrigin(HDC, int, int, POINT*) {
+    return FALSE;
+}
+
 std::vector<std::uint32_t> Paint(const pvwhost::PluginLibrary& library,
                                  const pvwhost::PropertyList& list) {
     pvwhost::PreviewObject object(library);
@@ -163,8 +167,9 @@ TEST(RefusedPaintCalls, WithoutABitmapOfItsSizeTheTargetKeepsItsPixels) {
     }
 }
 
-// A checkerboard or a rectangle whose objects can't be selected is left out, as one whose
-// objects can't be made: never drawn with what the DC held before.
+// A checkerboard or a rectangle whose objects can't be selected (or the checkerboard's brush
+// aligned) is left out, as one whose objects can't be made: never drawn with what the DC
+// held before.
 TEST(RefusedPaintCalls, WhatCantBeSelectedIsLeftOutAsIfItCouldntBeMade) {
     g_selectObject = &SelectObject;
     pvwhost::PluginLibrary library;
@@ -172,32 +177,39 @@ TEST(RefusedPaintCalls, WhatCantBeSelectedIsLeftOutAsIfItCouldntBeMade) {
     pvwhost::PropertyList list = Rows(L"SECRET");
     list.Add(PVW_HOST_KEY_PATTERNEFFECTS, PVW_PATTERNEFFECTS_REVERSEPATTERNS);
     const auto whole = Paint(library, list);
+    const auto selection = reinterpret_cast<void*>(&RefusedSelection);
+    const auto origin = reinterpret_cast<void*>(&RefusedBrushOrigin);
     struct Case {
         const char* name;
         Refused selection;
-        const char* unmade; // the creation whose refusal leaves the same out
+        const char* refused; // the call refused, and what it is pointed at
         void* refusal;
+        const char* unmade; // the creation whose refusal leaves the same out
+        void* unmadeRefusal;
     };
     const Case cases[] = {
-        {"tile", Refused::Tile, "CreatePatternBrush",
+        {"tile", Refused::Tile, "SelectObject", selection, "CreatePatternBrush",
          reinterpret_cast<void*>(&RefusedPatternBrush)},
-        {"pattern brush", Refused::PatternBrush, "CreatePatternBrush",
+        {"pattern brush", Refused::PatternBrush, "SelectObject", selection, "CreatePatternBrush",
          reinterpret_cast<void*>(&RefusedPatternBrush)},
-        {"pen", Refused::Pen, "CreatePen", reinterpret_cast<void*>(&RefusedPen)},
-        {"solid brush", Refused::SolidBrush, "CreatePen", reinterpret_cast<void*>(&RefusedPen)},
+        {"brush origin", Refused::Tile, "SetBrushOrgEx", origin, "CreatePatternBrush",
+         reinterpret_cast<void*>(&RefusedPatternBrush)},
+        {"pen", Refused::Pen, "SelectObject", selection, "CreatePen",
+         reinterpret_cast<void*>(&RefusedPen)},
+        {"solid brush", Refused::SolidBrush, "SelectObject", selection, "CreatePen",
+         reinterpret_cast<void*>(&RefusedPen)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> unmade;
         {
-            ImportRedirect refused(library.module(), "gdi32.dll", c.unmade, c.refusal);
+            ImportRedirect refused(library.module(), "gdi32.dll", c.unmade, c.unmadeRefusal);
             ASSERT_TRUE(refused.ok());
             unmade = Paint(library, list);
         }
         ASSERT_FALSE(unmade == whole);
         g_refused = c.selection;
-        ImportRedirect refused(library.module(), "gdi32.dll", "SelectObject",
-                               reinterpret_cast<void*>(&RefusedSelection));
+        ImportRedirect refused(library.module(), "gdi32.dll", c.refused, c.refusal);
         ASSERT_TRUE(refused.ok());
         EXPECT_TRUE(Paint(library, list) == unmade);
     }
