@@ -204,10 +204,8 @@ VisibleGlyphs::ProbeResult VisibleGlyphs::Probe(HDC dc, Advances advances) const
     const int y = static_cast<int>(std::lround(height / 2.0 + sine_ * middle - baseY_));
 
     const auto drawn = [&](auto draw) {
-        scratch.Fill(scratch.AllOnes());
-        if (!draw())
+        if (!scratch.Fill(scratch.AllOnes()) || !draw() || !scratch.Capture())
             return std::vector<std::uint32_t>{};
-        scratch.Capture();
         return Pixels(scratch.plane());
     };
     const std::vector<std::uint32_t> whole = drawn([&] {

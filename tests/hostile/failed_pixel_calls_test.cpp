@@ -8,11 +8,13 @@
 #include "host/picture_reference.h"
 #include "import_redirect.h"
 #include "pvw_host.h"
+#include "pvw_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -175,6 +177,35 @@ TEST_F(FailedPixelCalls, ACallFailingMidwayLeavesPixelsAsTheyWere) {
                     << (kind == Kind::DibSection ? ", DIB section" : ", screen-compatible");
             }
     }
+}
+
+// A text longer than the page is drawn glyph by glyph as far as it shows, by advances that a
+// probe learns from the system's own drawing in a scratch. A probe whose scratch can't be
+// read has learnt nothing: the text is then drawn whole, the same pixels.
+TEST_F(FailedPixelCalls, AProbeThatCantReadItsScratchLeavesTheTextToTheSystem) {
+    std::wstring text;
+    for (int i = 0; i < 300; ++i)
+        text += L"Wil fij lmno ";
+    for (const wchar_t* size : {L"9", L"13"})
+        for (const wchar_t* repeat : {L"", PVW_REPEAT_ROWS}) {
+            SCOPED_TRACE(testing::Message() << size << " pt, repeat \"" << repeat << "\"");
+            const pvwhost::PropertyList longText{{PVW_KEY_DOCUMENTSIZE_X, L"2100"},
+                                                 {PVW_KEY_DOCUMENTSIZE_Y, L"2970"},
+                                                 {PVW_HOST_KEY_TEXT, text},
+                                                 {PVW_HOST_KEY_SIZE, size},
+                                                 {PVW_HOST_KEY_REPEAT, repeat}};
+            const auto paint = [&] {
+                pvwhost::PreviewObject object(library);
+                pvwhost::DibCanvas canvas(800, 1120);
+                EXPECT_EQ(library.paint(object.get(), longText.head(), canvas.dc()), 1);
+                return canvas.Snapshot();
+            };
+            const auto expected = paint();
+            ImportRedirect refused(library.module(), "gdi32.dll", "GetBitmapBits",
+                                   reinterpret_cast<void*>(&FailingGetBitmapBits));
+            ASSERT_TRUE(refused.ok());
+            EXPECT_TRUE(paint() == expected);
+        }
 }
 
 } // namespace
