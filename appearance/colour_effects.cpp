@@ -1,8 +1,9 @@
 // Text colour by colour and density, and the checkerboard of the pattern effect.
+#include "glyphs/saturating_arithmetic.h"
+#include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/paint_constants.h"
-#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 #include <algorithm>
@@ -60,7 +61,10 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     if (!work)
         return;
     {
+        // A tile that can't be selected keeps whatever its bitmap was made with.
         const select_scope tileSelection(work.get(), tile.get());
+        if (!tileSelection.selected())
+            return;
         SetPixelV(work.get(), 0, 0, colour);
         SetPixelV(work.get(), 1, 1, colour);
         SetPixelV(work.get(), 1, 0, kNearWhite);
@@ -88,13 +92,10 @@ void PreviewRenderer::FillPattern(HDC dc, const RECT& page, const SIZE& document
     unique_hbrush brush(CreatePatternBrush(tile.get()));
     if (!brush)
         return;
-    POINT previousOrigin{};
-    SetBrushOrgEx(memoryDc, page.left, page.top, &previousOrigin);
-    {
-        const select_scope brushSelection(memoryDc, brush.get());
+    const brush_origin_scope origin(memoryDc, page.left, page.top);
+    const select_scope brushSelection(memoryDc, brush.get());
+    if (origin.set() && brushSelection.selected())
         PatBlt(memoryDc, page.left, page.top, width, height, PATCOPY);
-    }
-    SetBrushOrgEx(memoryDc, previousOrigin.x, previousOrigin.y, nullptr);
 }
 
 } // namespace pvw

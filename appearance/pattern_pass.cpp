@@ -1,9 +1,9 @@
 // The pass that puts the text onto the page: font, clip, colour or pattern, text, layout.
+#include "glyphs/saturating_arithmetic.h"
+#include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
-#include "handles/scope_exit.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
@@ -30,9 +30,11 @@ void PreviewRenderer::DrawPattern(HDC dc, const RECT& page, const SIZE& document
     const HDC memoryDc = MemoryDc();
     select_scope fontSelection(memoryDc, patternFont.get());
     SetBkMode(memoryDc, TRANSPARENT);
-    SelectClipRgn(memoryDc, region.get());
-    // No clipping is left behind, whichever way the pass ends.
-    const scope_exit unclip([memoryDc] { SelectClipRgn(memoryDc, nullptr); });
+    // No clipping is left behind, whichever way the pass ends; without its clip or its font
+    // the pattern would land off the page or in another face, so then none is drawn.
+    const clip_scope clip(memoryDc, region.get());
+    if (!fontSelection.selected() || !clip.selected())
+        return;
 
     const COLORREF colour = GetTextColor();
     if (IsPatternEffect())

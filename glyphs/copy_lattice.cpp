@@ -11,7 +11,7 @@ CellOverhang UniformOverhang(long long margin) {
 }
 
 CopyReach TurnedCell(const SIZE& extent, double escapementDegrees, const CellOverhang& overhang) {
-    const double theta = escapementDegrees * kPi / 180.0;
+    const double theta = RadiansFromDegrees(escapementDegrees);
     const double c = std::cos(theta), s = std::sin(theta);
     // The widened cell's corners in the text's frame, (a along, b across), turned.
     const double along[2] = {-double(overhang.before), double(extent.cx) + overhang.after};

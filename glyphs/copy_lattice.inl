@@ -1,6 +1,8 @@
 // The lattice walk of the tiled layouts (included by copy_lattice.h).
 #pragma once
 
+#include "glyphs/turned_axes.h"
+
 #include <algorithm>
 
 namespace pvw {
@@ -25,29 +27,9 @@ inline long long CeilDiv(long long a, long long b) {
     return -FloorDiv(-a, b);
 }
 
-// The clip box seen along the axes of a turned cell: the range of its corners' projections.
-struct TurnedClip {
-    double uMin, uMax, vMin, vMax;
-};
-
-inline TurnedClip ProjectClip(const RECT& clip, const TurnedFrame& f) {
-    const double xs[2] = {double(clip.left), double(clip.right)};
-    const double ys[2] = {double(clip.top), double(clip.bottom)};
-    TurnedClip t{1e300, -1e300, 1e300, -1e300};
-    for (double x : xs)
-        for (double y : ys) {
-            const double u = x * f.cosine - y * f.sine, v = x * f.sine + y * f.cosine;
-            t.uMin = u < t.uMin ? u : t.uMin;
-            t.uMax = u > t.uMax ? u : t.uMax;
-            t.vMin = v < t.vMin ? v : t.vMin;
-            t.vMax = v > t.vMax ? v : t.vMax;
-        }
-    return t;
-}
-
 // Whether the turned cell of a copy at (x, y), widened by its overhang, meets the clip box
 // (with a pixel to spare for the rounding of the projections).
-inline bool CellMeetsClip(const TurnedFrame& f, const TurnedClip& t, long long x, long long y) {
+inline bool CellMeetsClip(const TurnedFrame& f, const TurnedRange& t, long long x, long long y) {
     const double u = x * f.cosine - y * f.sine, v = x * f.sine + y * f.cosine;
     const CellOverhang& o = f.overhang;
     return u >= t.uMin - f.length - o.after - 1 && u <= t.uMax + o.before + 1 &&
@@ -55,7 +37,7 @@ inline bool CellMeetsClip(const TurnedFrame& f, const TurnedClip& t, long long x
 }
 
 template <class Visit>
-void WalkColumn(const LatticeWalk& walk, const TurnedClip* turned, long long x, long long y0,
+void WalkColumn(const LatticeWalk& walk, const TurnedRange* turned, long long x, long long y0,
                 long long end, Visit& visit) {
     const long long step = walk.lineFeed.y;
     long long y = y0;
@@ -86,10 +68,11 @@ template <class Visit> void WalkRepeatLattice(const LatticeWalk& walk, Visit&& v
     const long long bottomEnd = walk.page.bottom + margin;
     const long long dx = walk.advance.x, dy = walk.advance.y;
     const long long sx = walk.start.x, sy = walk.start.y;
-    TurnedClip turned{};
-    const TurnedClip* turnedClip = nullptr;
+    // The clip box seen along the axes of a turned cell.
+    TurnedRange turned{};
+    const TurnedRange* turnedClip = nullptr;
     if (walk.clip != nullptr && walk.frame != nullptr) {
-        turned = ProjectClip(*walk.clip, *walk.frame);
+        turned = ProjectOntoTurnedAxes(*walk.clip, walk.frame->cosine, walk.frame->sine);
         turnedClip = &turned;
     }
 

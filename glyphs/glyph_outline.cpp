@@ -1,5 +1,6 @@
 #include "glyphs/glyph_outline.h"
 
+#include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
 
 #include <algorithm>
@@ -288,28 +289,23 @@ bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORR
     }
     if (points.empty())
         return true;
-    if (BeginPath(dc) == FALSE)
+    path_bracket path(dc);
+    if (!path.opened())
         return false;
     const bool outlined =
         PolyDraw(dc, points.data(), types.data(), static_cast<int>(points.size()));
-    if (EndPath(dc) == FALSE || !outlined) {
+    if (!path.close() || !outlined) {
         AbortPath(dc);
         return false;
     }
     // TrueType contours fill by their winding, as the rasteriser fills them.
-    const int fillMode = SetPolyFillMode(dc, WINDING);
-    const int rop = SetROP2(dc, R2_COPYPEN);
-    const COLORREF brushColour = SetDCBrushColor(dc, colour);
-    bool filled = false;
-    {
-        const select_scope brush(dc, GetStockObject(DC_BRUSH));
-        filled = brush.selected() && FillPath(dc) != FALSE;
-    }
+    const fill_mode_scope fillMode(dc, WINDING);
+    const rop2_scope rop(dc, R2_COPYPEN);
+    const dc_brush_colour_scope brushColour(dc, colour);
+    const select_scope brush(dc, GetStockObject(DC_BRUSH));
+    const bool filled = brush.selected() && FillPath(dc) != FALSE;
     if (!filled)
         AbortPath(dc);
-    SetDCBrushColor(dc, brushColour);
-    SetROP2(dc, rop);
-    SetPolyFillMode(dc, fillMode);
     return filled;
 }
 

@@ -1,6 +1,7 @@
 #include "glyphs/ink_overhang.h"
 
 #include "glyphs/glyph_outline.h"
+#include "glyphs/glyph_slots.h"
 #include "handles/gdi_handles.h"
 
 #include <algorithm>
@@ -94,7 +95,9 @@ std::optional<CellOverhang> MeasureInkOverhang(HDC dc, const GlyphRun& run, cons
     // A long text repeats few glyphs: each distinct one is asked about once. A short one
     // is asked about in one call.
     const bool eachOnce = run.count() > kOneCallGlyphs;
-    std::vector<std::int32_t> slot(eachOnce ? 0x10000 : 0, -1);
+    GlyphSlots slot;
+    if (eachOnce)
+        slot.Reset();
     std::vector<ABC> distinct(eachOnce ? 0 : static_cast<std::size_t>(run.count()));
     std::vector<WORD> distinctGlyphs;
     if (!eachOnce) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace pvw {
 
@@ -89,5 +90,15 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// Every pixel's value, row by row from the top.
+inline std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
+    for (int y = 0; y < plane.height(); ++y)
+        for (int x = 0; x < plane.width(); ++x)
+            pixels.push_back(plane.Get(x, y));
+    return pixels;
+}
 
 } // namespace pvw

@@ -59,15 +59,17 @@ CompatibleScratch::CompatibleScratch(HDC like, int width, int height)
     selection_.select(dc_.get(), bitmap_.get());
 }
 
-void CompatibleScratch::Fill(std::uint32_t value) {
+bool CompatibleScratch::Fill(std::uint32_t value) {
     plane_.Fill(value);
     GdiFlush();
-    SetBitmapBits(bitmap_.get(), static_cast<DWORD>(bytes_.size()), bytes_.data());
+    return SetBitmapBits(bitmap_.get(), static_cast<DWORD>(bytes_.size()), bytes_.data()) ==
+           static_cast<LONG>(bytes_.size());
 }
 
-void CompatibleScratch::Capture() {
+bool CompatibleScratch::Capture() {
     GdiFlush();
-    GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes_.size()), bytes_.data());
+    return GetBitmapBits(bitmap_.get(), static_cast<LONG>(bytes_.size()), bytes_.data()) ==
+           static_cast<LONG>(bytes_.size());
 }
 
 TargetPixels::TargetPixels(HDC dc, HBITMAP bitmap) : dc_(dc), bitmap_(bitmap) {
@@ -79,8 +81,9 @@ TargetPixels::TargetPixels(HDC dc, HBITMAP bitmap) : dc_(dc), bitmap_(bitmap) {
     GdiFlush();
     if (BindSection(bitmap))
         return;
-    if (MakeCopy(dc, bitmap, description))
-        Reload();
+    // Pixels that could not be read are no pixels: the copies are then left to the system.
+    if (!MakeCopy(dc, bitmap, description) || !Reload())
+        plane_ = PixelPlane();
 }
 
 bool TargetPixels::BindSection(HBITMAP bitmap) {
@@ -132,7 +135,8 @@ bool TargetPixels::MakeCopy(HDC dc, HBITMAP bitmap, const BITMAP& description) {
     if (!copySelection_.selected())
         return false;
     DIBSECTION section{};
-    GetObjectW(copy_.get(), sizeof section, &section);
+    if (GetObjectW(copy_.get(), sizeof section, &section) != sizeof section)
+        return false;
     copyBits_ = static_cast<std::uint8_t*>(bits);
     copyStride_ = section.dsBm.bmWidthBytes;
     transferStride_ = WordAlignedStride(width, description.bmBitsPixel);
@@ -147,24 +151,28 @@ HDC TargetPixels::inTurnDc() const noexcept {
     return copyDc_ && plane_.bitsPerPixel() > 8 ? copyDc_->get() : nullptr;
 }
 
-void TargetPixels::Reload() {
+bool TargetPixels::Reload() {
     GdiFlush();
-    if (inPlace_ || copyBits_ == nullptr)
-        return;
-    GetBitmapBits(bitmap_, static_cast<LONG>(transfer_.size()), transfer_.data());
+    if (GetBitmapBits(bitmap_, static_cast<LONG>(transfer_.size()), transfer_.data()) !=
+        static_cast<LONG>(transfer_.size()))
+        return false;
     const std::size_t row = RowBytes(plane_.width(), plane_.bitsPerPixel());
     for (int y = 0; y < plane_.height(); ++y)
         std::memcpy(copyBits_ + y * copyStride_, transfer_.data() + y * transferStride_, row);
+    return true;
 }
 
-void TargetPixels::Store() {
+bool TargetPixels::Store() {
     GdiFlush();
-    if (inPlace_ || copyBits_ == nullptr)
-        return;
+    if (inPlace_)
+        return true;
+    if (copyBits_ == nullptr)
+        return false;
     const std::size_t row = RowBytes(plane_.width(), plane_.bitsPerPixel());
     for (int y = 0; y < plane_.height(); ++y)
         std::memcpy(transfer_.data() + y * transferStride_, copyBits_ + y * copyStride_, row);
-    SetBitmapBits(bitmap_, static_cast<DWORD>(transfer_.size()), transfer_.data());
+    return SetBitmapBits(bitmap_, static_cast<DWORD>(transfer_.size()), transfer_.data()) ==
+           static_cast<LONG>(transfer_.size());
 }
 
 } // namespace pvw

@@ -24,10 +24,10 @@ public:
     HDC dc() const noexcept { return dc_.get(); }
     const PixelPlane& plane() const noexcept { return plane_; }
     std::uint32_t AllOnes() const noexcept { return plane_.AllOnes(); }
-    // Every pixel set to one raw value.
-    void Fill(std::uint32_t value);
-    // The pixels as the system left them.
-    void Capture();
+    // Every pixel set to one raw value; false when the bitmap could not be written.
+    bool Fill(std::uint32_t value);
+    // The pixels as the system left them; false when they could not be read.
+    bool Capture();
 
 private:
     // Declared in the order they are made; the bitmap is deselected before it goes.
@@ -54,11 +54,11 @@ public:
     // pixel, where a device-dependent bitmap keeps its pixels as the reported format);
     // null when neither.
     HDC inTurnDc() const noexcept;
-    // The pixels into the bitmap.
-    void Store();
+    // The pixels into the bitmap; false, with the bitmap as it was, when it refuses them.
+    bool Store();
 
 private:
-    void Reload();
+    bool Reload();
     bool BindSection(HBITMAP bitmap);
     bool MakeCopy(HDC dc, HBITMAP bitmap, const BITMAP& description);
 

@@ -56,18 +56,20 @@ public:
     // The least device position of a copy that the stamp stands for.
     POINT least() const noexcept { return least_; }
 
-    // What one copy turns a pixel of this value into, offset by offset.
-    const std::vector<std::uint32_t>& On(std::uint32_t background) {
+    // What one copy turns a pixel of this value into, offset by offset; null when the
+    // scratch could not be written or read, and nothing is then known of that value.
+    const std::vector<std::uint32_t>* On(std::uint32_t background) {
         auto found = results_.find(background);
         if (found == results_.end()) {
-            Draw(background, x_, y_);
+            if (!Draw(background, x_, y_))
+                return nullptr;
             std::vector<std::uint32_t> values;
             values.reserve(ink_.size());
             for (const Offset& o : ink_)
                 values.push_back(scratch_.plane().Get(x_ + o.dx, y_ + o.dy));
             found = results_.emplace(background, std::move(values)).first;
         }
-        return found->second;
+        return &found->second;
     }
 
 private:
@@ -96,6 +98,8 @@ private:
         const int sx = pinned_.column ? 0 : shift, sy = pinned_.row ? 0 : shift;
         const std::vector<std::uint32_t> here = Capture(background, x_, y_);
         const std::vector<std::uint32_t> further = Capture(background, x_ + sx, y_ + sy);
+        if (failed_)
+            return false;
         for (int y = 0; y < plane.height(); ++y)
             for (int x = 0; x < plane.width(); ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * plane.width() + x;
@@ -109,10 +113,19 @@ private:
         return true;
     }
 
-    void Draw(std::uint32_t background, int x, int y) {
-        scratch_.Fill(background);
+    // False, and the stamp is no longer to be learnt, when the scratch refuses a write or
+    // a read: its pixels are then not this copy's.
+    bool Draw(std::uint32_t background, int x, int y) {
+        if (!scratch_.Fill(background)) {
+            failed_ = true;
+            return false;
+        }
         run_.Draw(scratch_.dc(), x, y);
-        scratch_.Capture();
+        if (!scratch_.Capture()) {
+            failed_ = true;
+            return false;
+        }
+        return true;
     }
 
     // The pixels a copy touches (changed on all bits clear or on all bits set), which must
@@ -125,12 +138,16 @@ private:
             return false;
         const std::uint32_t low = 0, high = scratch_.AllOnes();
         if (!SameMoved(low, kFarther) || !SameMoved(high, kFarther)) {
+            if (failed_)
+                return false;
             x_ += pinned_.column ? 0 : kFarther;
             y_ += pinned_.row ? 0 : kFarther;
             least_ = POINT{pinned_.column ? INT_MIN : x_, pinned_.row ? INT_MIN : y_};
         }
         const std::vector<std::uint32_t> onLow = Capture(low, x_, y_);
         const std::vector<std::uint32_t> onHigh = Capture(high, x_, y_);
+        if (failed_)
+            return false;
         opaque_ = plane.bitsPerPixel() <= 8;
         for (int y = 0; y < plane.height(); ++y)
             for (int x = 0; x < plane.width(); ++x) {
@@ -148,16 +165,12 @@ private:
         return SameMoved(low, 1);
     }
 
-    // Every pixel of the scratch after one copy drawn at (x, y) on the background.
+    // Every pixel of the scratch after one copy drawn at (x, y) on the background; none
+    // when the scratch refuses.
     std::vector<std::uint32_t> Capture(std::uint32_t background, int x, int y) {
-        Draw(background, x, y);
-        const PixelPlane& plane = scratch_.plane();
-        std::vector<std::uint32_t> pixels;
-        pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
-        for (int row = 0; row < plane.height(); ++row)
-            for (int column = 0; column < plane.width(); ++column)
-                pixels.push_back(plane.Get(column, row));
-        return pixels;
+        if (!Draw(background, x, y))
+            return {};
+        return Pixels(scratch_.plane());
     }
 
     const GlyphRun& run_;
@@ -166,6 +179,7 @@ private:
     int x_, y_;
     const select_scope font_;
     bool ready_ = false;
+    bool failed_ = false;
     bool opaque_ = false;
     POINT least_{INT_MIN, INT_MIN};
     std::vector<Offset> ink_;
@@ -222,21 +236,27 @@ public:
         Apply(stamp_, x, y);
     }
 
-    // The pixels into the target, then the copies left for the end.
-    void Finish() {
-        pixels_.Store();
+    // The pixels into the target, then the copies left for the end. False, with the
+    // target as it was, when the target refuses the pixels.
+    bool Finish() {
+        if (!pixels_.Store())
+            return false;
         for (const POINT& p : deferred_)
             run_.Draw(dc_, p.x, p.y);
+        return true;
     }
 
 private:
     // At most this many rows and columns get stamps of their own.
     static constexpr std::size_t kPinnedLimit = 64;
 
+    // A pixel whose value the stamp can't learn any more is left as it is, as a copy the
+    // system fails to draw leaves it.
     void Apply(Stamp& stamp, int x, int y) {
         PixelPlane& plane = pixels_.plane();
         ForEachInkPixel(stamp.ink(), box_, x, y, [&](std::size_t i, int column, int row) {
-            plane.Set(column, row, stamp.On(plane.Get(column, row))[i]);
+            if (const std::vector<std::uint32_t>* values = stamp.On(plane.Get(column, row)))
+                plane.Set(column, row, (*values)[i]);
         });
     }
 
@@ -302,14 +322,6 @@ private:
 
 } // namespace
 
-PathBracket::PathBracket(HDC dc) : dc_(dc) {
-    BeginPath(dc_);
-}
-
-PathBracket::~PathBracket() {
-    EndPath(dc_);
-}
-
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies) {
     if (walk.clip == nullptr || !PlainTextState(dc))
@@ -345,14 +357,15 @@ bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, con
         if (!inTurnFont->selected())
             return false;
         CopyTextState(dc, inTurn);
+        // Without their clip those copies would ink the whole copy of the bitmap.
         const unique_hrgn clip(CreateRectRgnIndirect(&visible));
-        SelectClipRgn(inTurn, clip.get());
+        if (!clip || SelectClipRgn(inTurn, clip.get()) == ERROR)
+            return false;
     }
 
     CopyPainter painter(dc, inTurn, run, stamp, pixels, visible, cell, walk.reach);
     WalkRepeatLattice(walk, painter);
-    painter.Finish();
-    return true;
+    return painter.Finish();
 }
 
 } // namespace pvw

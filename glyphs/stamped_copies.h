@@ -18,23 +18,10 @@ constexpr long long kStampedGlyphsThreshold = 1 << 20;
 
 // Draws the `copies` copies of the walk (which has a clip box) with the font, colour and
 // clip selected in dc; `cell` is the turned cell of one copy around its reference point.
-// False, with nothing drawn, when the shortcut can't be shown to be exact here; the caller
-// then draws copy by copy.
+// False, with nothing drawn, when the shortcut can't be shown to be exact here (an open path
+// bracket, in which text is recorded rather than painted, among others); the caller then
+// draws copy by copy.
 bool DrawStampedCopies(HDC dc, const GlyphRun& run, const LatticeWalk& walk, const CopyReach& cell,
                        long long copies);
-
-// The path bracket of the outlined layouts, closed on every way out. Text drawn inside a
-// bracket is recorded, not painted: the shortcut sees any open bracket on the DC and then
-// leaves the copies to the system.
-class PathBracket {
-public:
-    explicit PathBracket(HDC dc);
-    ~PathBracket();
-    PathBracket(const PathBracket&) = delete;
-    PathBracket& operator=(const PathBracket&) = delete;
-
-private:
-    HDC dc_;
-};
 
 } // namespace pvw

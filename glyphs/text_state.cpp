@@ -1,5 +1,7 @@
 #include "glyphs/text_state.h"
 
+#include "handles/dc_state_scopes.h"
+
 namespace pvw {
 
 namespace {
@@ -7,12 +9,8 @@ namespace {
 // Only an open bracket lets CloseFigure succeed; the saved state puts back the figure it
 // closes. When the state can't be saved the answer is yes, which only costs time.
 bool PathBracketOpen(HDC dc) {
-    const int saved = SaveDC(dc);
-    if (saved == 0)
-        return true;
-    const bool open = CloseFigure(dc) != FALSE;
-    RestoreDC(dc, saved);
-    return open;
+    const saved_dc_scope saved(dc);
+    return !saved.saved() || CloseFigure(dc) != FALSE;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "glyphs/visible_glyphs.h"
 
+#include "glyphs/angles.h"
 #include "glyphs/raw_surfaces.h"
 #include "glyphs/text_state.h"
+#include "glyphs/turned_axes.h"
 #include "handles/gdi_handles.h"
 
 #include <algorithm>
@@ -14,7 +16,6 @@ namespace pvw {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Beyond the glyph's black box: the rounding of its pen position and of the box itself,
 // and smoothing, which spreads ink by a pixel.
 constexpr long long kInkSlack = 4;
@@ -31,15 +32,6 @@ constexpr long long kHugeGlyph = 1024;
 // 64-bit process seconds and a 32-bit one minutes, or draws nothing, or (beyond 2^31
 // pixels) ink where the glyph has none.
 constexpr long long kFilledGlyphArea = 1LL << 24;
-
-std::vector<std::uint32_t> Pixels(const PixelPlane& plane) {
-    std::vector<std::uint32_t> pixels;
-    pixels.reserve(static_cast<std::size_t>(plane.width()) * plane.height());
-    for (int y = 0; y < plane.height(); ++y)
-        for (int x = 0; x < plane.width(); ++x)
-            pixels.push_back(plane.Get(x, y));
-    return pixels;
-}
 
 // The scratch the probe draws in: one place in it, all bits set before each drawing, the
 // pixels after; none when the system took no drawing.
@@ -73,10 +65,8 @@ public:
 
 private:
     template <class Draw> std::vector<std::uint32_t> Drawn(Draw draw) {
-        scratch_.Fill(scratch_.AllOnes());
-        if (!draw())
+        if (!scratch_.Fill(scratch_.AllOnes()) || !draw() || !scratch_.Capture())
             return {};
-        scratch_.Capture();
         return Pixels(scratch_.plane());
     }
 
@@ -208,7 +198,7 @@ std::optional<VisibleGlyphs::FontGlyphs> VisibleGlyphs::LearnGlyphs(HDC dc, cons
         return std::nullopt;
     learnt.upright = font.lfEscapement == 0;
     if (!learnt.upright) {
-        const double theta = font.lfEscapement * kPi / 1800.0;
+        const double theta = RadiansFromTenths(font.lfEscapement);
         learnt.cosine = std::cos(theta);
         learnt.sine = std::sin(theta);
     }
@@ -220,7 +210,7 @@ std::optional<VisibleGlyphs::FontGlyphs> VisibleGlyphs::LearnGlyphs(HDC dc, cons
 }
 
 bool VisibleGlyphs::LearnBoxes(HDC dc, const GlyphRun& run, long long overhang, FontGlyphs& font) {
-    font.slot.assign(0x10000, -1);
+    font.slot.Reset();
     const WORD* glyphs = run.glyphs();
     const long long slack = kInkSlack + std::max<long long>(overhang, 0);
     for (int i = 0; i < run.count(); ++i) {
@@ -374,15 +364,9 @@ bool VisibleGlyphs::Select(HDC dc, double ox, double oy, const RECT& clip, PenSt
     if (monotonic_) {
         // Along the baseline the clip box spans [low, high] from the copy's origin; a glyph
         // whose pen lies farther than its ink reaches can't show.
-        double low = 1e300, high = -1e300;
-        for (const double cx : {double(clip.left), double(clip.right)})
-            for (const double cy : {double(clip.top), double(clip.bottom)}) {
-                const double u = (cx - ox) * cosine - (cy - oy) * sine;
-                low = std::min(low, u);
-                high = std::max(high, u);
-            }
-        low -= double(glyphs_.radius) + 2;
-        high += double(glyphs_.radius) + 2;
+        const TurnedRange along = ProjectOntoTurnedAxes(clip, cosine, sine, ox, oy);
+        const double low = along.uMin - (double(glyphs_.radius) + 2);
+        const double high = along.uMax + (double(glyphs_.radius) + 2);
         const auto begin = pens_.begin(), stop = pens_.begin() + count;
         first = static_cast<int>(
             std::lower_bound(begin, stop, static_cast<long long>(std::max(low, -9e18))) - begin);

@@ -5,6 +5,7 @@
 // cost follows the page rather than the text.
 #include "glyphs/glyph_outline.h"
 #include "glyphs/glyph_run.h"
+#include "glyphs/glyph_slots.h"
 #include "glyphs/pen_steps.h"
 
 #include <windows.h>
@@ -58,7 +59,7 @@ private:
         double baseX = 0, baseY = 0;
         WORD carrier = 0;
         // The distinct glyph each glyph index is, or -1.
-        std::vector<std::int32_t> slot;
+        GlyphSlots slot;
         std::vector<InkBox> boxes;
         std::vector<WORD> distinct;
         std::vector<short> smoothed, oneBit;

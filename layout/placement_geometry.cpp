@@ -1,46 +1,12 @@
 #include "layout/placement_geometry.h"
 
+#include "glyphs/saturating_arithmetic.h"
 #include "plugin/settings/vocabulary.h"
 
 #include <climits>
 #include <cmath>
 
 namespace pvw {
-
-namespace {
-
-bool Fits(long long value) {
-    return value >= LONG_MIN && value <= LONG_MAX;
-}
-
-bool TryCeil(double value, LONG& out) {
-    const double rounded = std::ceil(value);
-    if (!(rounded >= static_cast<double>(LONG_MIN) && rounded <= static_cast<double>(LONG_MAX)))
-        return false;
-    out = static_cast<LONG>(rounded);
-    return true;
-}
-
-bool TryTrunc(double value, long long& out) {
-    if (!(value > -9.0e18 && value < 9.0e18))
-        return false;
-    out = static_cast<long long>(value);
-    return true;
-}
-
-LONG Clamp(long long value) {
-    return static_cast<LONG>(value < LONG_MIN ? LONG_MIN : value > LONG_MAX ? LONG_MAX : value);
-}
-
-LONG TruncateClamped(double value) {
-    if (!(value > -2147483648.0))
-        return value == value ? LONG_MIN : 0;
-    if (!(value < 2147483648.0))
-        return LONG_MAX;
-    return static_cast<LONG>(value);
-}
-
-} // namespace
 
 POINT SinglePosition(const RECT& page, const SIZE& extent, const std::wstring& position,
                      double theta) {
@@ -51,23 +17,23 @@ POINT SinglePosition(const RECT& page, const SIZE& extent, const std::wstring& p
     const long long left = page.left, top = page.top, right = page.right, bottom = page.bottom;
 
     if (position == vocab::kTopLeft)
-        return POINT{Clamp(left), Clamp(top)};
+        return POINT{ClampToLong(left), ClampToLong(top)};
     if (position == vocab::kCenterTop)
-        return POINT{Clamp(cx - hw), Clamp(top)};
+        return POINT{ClampToLong(cx - hw), ClampToLong(top)};
     if (position == vocab::kTopRight)
-        return POINT{Clamp(right - W), Clamp(top)};
+        return POINT{ClampToLong(right - W), ClampToLong(top)};
     if (position == vocab::kBottomLeft)
-        return POINT{Clamp(left), Clamp(bottom - H)};
+        return POINT{ClampToLong(left), ClampToLong(bottom - H)};
     if (position == vocab::kCenterBottom)
-        return POINT{Clamp(cx - hw), Clamp(bottom - H)};
+        return POINT{ClampToLong(cx - hw), ClampToLong(bottom - H)};
     if (position == vocab::kBottomRight)
-        return POINT{Clamp(right - W), Clamp(bottom - H)};
+        return POINT{ClampToLong(right - W), ClampToLong(bottom - H)};
 
     // The centre of the turned cell on the centre of the page.
     const double halfWidth = static_cast<double>(hw), halfHeight = static_cast<double>(hh);
     const double x = (-(halfWidth * std::cos(theta)) - halfHeight * std::sin(theta)) + cx;
     const double y = cy - (halfHeight * std::cos(theta) - std::sin(theta) * halfWidth);
-    return POINT{TruncateClamped(x), TruncateClamped(y)};
+    return POINT{TruncateClampedToLong(x), TruncateClampedToLong(y)};
 }
 
 std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, const SIZE& document) {
@@ -86,10 +52,10 @@ std::optional<int> RepeatGap(int lineSpacePoints, int dpi, const RECT& page, con
 POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta) {
     const double W = extent.cx, H = extent.cy;
     LONG wx, wy, hx, hy;
-    if (!TryCeil(std::fabs(W * std::cos(theta)), wx) ||
-        !TryCeil(std::fabs(W * std::sin(theta)), wy) ||
-        !TryCeil(std::fabs(H * std::sin(theta)), hx) ||
-        !TryCeil(std::fabs(H * std::cos(theta)), hy))
+    if (!TryCeilToLong(std::fabs(W * std::cos(theta)), wx) ||
+        !TryCeilToLong(std::fabs(W * std::sin(theta)), wy) ||
+        !TryCeilToLong(std::fabs(H * std::sin(theta)), hx) ||
+        !TryCeilToLong(std::fabs(H * std::cos(theta)), hy))
         return POINT{0, 0};
     const long long m = (static_cast<long long>(wy) + hy) / 2;
     long long x = 0, y = 0;
@@ -106,7 +72,7 @@ POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta
         x = static_cast<long long>(page.right) - hx;
         y = page.top + m;
     }
-    if (!Fits(x) || !Fits(y))
+    if (!FitsInt(x) || !FitsInt(y))
         return POINT{0, 0};
     return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
 }
@@ -114,11 +80,12 @@ POINT RepeatOrigin(const RECT& page, const SIZE& extent, int angle, double theta
 POINT RepeatAdvance(const SIZE& extent, int gap, int angle, double theta) {
     if (angle == 90 || angle == -90) {
         const long long x = static_cast<long long>(extent.cy) + gap;
-        return Fits(x) ? POINT{static_cast<LONG>(x), 0} : POINT{0, 0};
+        return FitsInt(x) ? POINT{static_cast<LONG>(x), 0} : POINT{0, 0};
     }
     const double d = static_cast<double>(extent.cx) + gap;
     LONG x, y;
-    if (!TryCeil(std::fabs(std::cos(theta) * d), x) || !TryCeil(std::fabs(std::sin(theta) * d), y))
+    if (!TryCeilToLong(std::fabs(std::cos(theta) * d), x) ||
+        !TryCeilToLong(std::fabs(std::sin(theta) * d), y))
         return POINT{0, 0};
     const bool rising = (angle >= 0 && angle <= 89) || (angle >= -180 && angle <= -91);
     return POINT{x, rising ? -y : y};
@@ -127,10 +94,10 @@ POINT RepeatAdvance(const SIZE& extent, int gap, int angle, double theta) {
 POINT RepeatLineFeed(const SIZE& extent, int gap, int angle, double theta) {
     if (angle == 90 || angle == -90) {
         const long long y = static_cast<long long>(extent.cx) + gap;
-        return Fits(y) ? POINT{0, static_cast<LONG>(y)} : POINT{0, 0};
+        return FitsInt(y) ? POINT{0, static_cast<LONG>(y)} : POINT{0, 0};
     }
     LONG y;
-    if (!TryCeil(std::fabs((static_cast<double>(extent.cy) + gap) / std::cos(theta)), y))
+    if (!TryCeilToLong(std::fabs((static_cast<double>(extent.cy) + gap) / std::cos(theta)), y))
         return POINT{0, 0};
     return POINT{0, y};
 }
@@ -142,7 +109,7 @@ bool LiftRepeatStart(POINT& start, int top, int textWidth, long long lineFeedY) 
     long long y = start.y;
     if (y > limit)
         y -= ((y - limit) + lineFeedY - 1) / lineFeedY * lineFeedY;
-    if (!Fits(y))
+    if (!FitsInt(y))
         return false;
     start.y = static_cast<LONG>(y);
     return true;
@@ -152,12 +119,12 @@ bool RotatedRowStart(const POINT& start, const SIZE& extent, double theta, int l
                      POINT& result) {
     const double W = extent.cx, H = extent.cy;
     long long dx, dy;
-    if (!TryTrunc(W * std::cos(theta) + H * std::sin(theta), dx) ||
-        !TryTrunc(H * std::cos(theta) - W * std::sin(theta), dy))
+    if (!TryTruncToLongLong(W * std::cos(theta) + H * std::sin(theta), dx) ||
+        !TryTruncToLongLong(H * std::cos(theta) - W * std::sin(theta), dy))
         return false;
     const long long x = start.x + dx;
     const long long y = start.y + dy + lineFeedY;
-    if (!Fits(x) || !Fits(y))
+    if (!FitsInt(x) || !FitsInt(y))
         return false;
     result = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
     return true;

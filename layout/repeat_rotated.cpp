@@ -35,7 +35,10 @@ void PreviewRenderer::DrawRepeatRotated(HDC dc, const std::wstring& text, int an
     const LOGFONTW turned =
         BuildLogFont(page, document, font, fontStyle, ParseScaledNumber(sizeText, 0), turnedAngle);
     const unique_hfont turnedFont(CreateFontIndirectW(&turned));
+    // In the upright font the turned rows would stand upright: without it they are left out.
     const select_scope turnedSelection(MemoryDc(), turnedFont.get());
+    if (!turnedFont || !turnedSelection.selected())
+        return;
 
     POINT secondStart{};
     if (!RotatedRowStart(start, extent, DegreesToRadians(angle), singleLineFeed, secondStart))

@@ -5,6 +5,7 @@
 #include "glyphs/ink_overhang.h"
 #include "glyphs/stamped_copies.h"
 #include "glyphs/visible_glyphs.h"
+#include "handles/dc_state_scopes.h"
 #include "layout/placement_geometry.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
@@ -98,7 +99,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
             overhang.after = std::max(overhang.after, glyphs->inkEnd() - extent.cx);
         }
         walk.reach = TurnedCell(extent, escapement, overhang);
-        const double theta = escapement * kPi / 180.0;
+        const double theta = RadiansFromDegrees(escapement);
         frame = TurnedFrame{std::cos(theta), std::sin(theta), double(extent.cx), double(extent.cy),
                             overhang};
         walk.frame = &frame;
@@ -127,8 +128,11 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
 
 BOOL PreviewRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
+    // Inside the bracket the text is recorded, not painted; without one nothing is drawn.
     {
-        const PathBracket bracket(dc);
+        const path_bracket bracket(dc);
+        if (!bracket.opened())
+            return FALSE;
         DrawRepeat(dc, text, angle, page, document);
     }
     return StrokePath(dc);

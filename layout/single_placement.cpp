@@ -1,8 +1,8 @@
 // The text drawn once, at one of seven places.
 #include "glyphs/angles.h"
 #include "glyphs/glyph_run.h"
-#include "glyphs/stamped_copies.h"
 #include "glyphs/visible_glyphs.h"
+#include "handles/dc_state_scopes.h"
 #include "layout/placement_geometry.h"
 #include "plugin/settings/vocabulary.h"
 #include "renderer/preview_renderer.h"
@@ -10,7 +10,7 @@
 namespace pvw {
 
 double PreviewRenderer::DegreesToRadians(int degrees) {
-    return degrees * kPi / 180.0;
+    return RadiansFromDegrees(degrees);
 }
 
 POINT PreviewRenderer::GetSinglePosition(const RECT& page, const SIZE&, const std::wstring& text,
@@ -35,8 +35,11 @@ void PreviewRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, co
 
 BOOL PreviewRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
+    // Inside the bracket the text is recorded, not painted; without one nothing is drawn.
     {
-        const PathBracket bracket(dc);
+        const path_bracket bracket(dc);
+        if (!bracket.opened())
+            return FALSE;
         DrawSingle(dc, text, angle, page, document);
     }
     return StrokePath(dc);

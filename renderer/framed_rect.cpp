@@ -10,9 +10,11 @@ void DrawFramedRect(HDC dc, const RECT& rect, COLORREF fill, COLORREF frame, int
     unique_hbrush brush(CreateSolidBrush(fill));
     if (!pen || !brush)
         return;
-    select_scope penSelection(dc, pen.get());
-    select_scope brushSelection(dc, brush.get());
-    Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
+    // Drawn with the DC's own pen or brush, the rectangle would have another colour.
+    const select_scope penSelection(dc, pen.get());
+    const select_scope brushSelection(dc, brush.get());
+    if (penSelection.selected() && brushSelection.selected())
+        Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 } // namespace pvw

@@ -1,10 +1,10 @@
 // The preview's ground: the background, the page's shadow and the framed page, each pixel
 // written once, then the pattern on the page.
+#include "glyphs/saturating_arithmetic.h"
+#include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
-#include "handles/scope_exit.h"
 #include "renderer/framed_rect.h"
 #include "renderer/paint_constants.h"
-#include "renderer/pixel_arithmetic.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {
@@ -42,13 +42,20 @@ void PreviewRenderer::DrawPreview(HDC dc) {
 
     // Each pixel is written once: the shadow only where the page does not cover it, the
     // background only where neither does. The three are then disjoint, so the order is free.
+    // Where the clip can't be narrowed they are drawn over each other, back to front.
+    bool disjoint = false;
     if (PageCoversItsRectangle(page)) {
-        ExcludeClipRect(dc, page.left, page.top, page.right, page.bottom);
-        const scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
-        DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
-        ExcludeClipRect(dc, shadow.left, shadow.top, shadow.right, shadow.bottom);
-        DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
-    } else {
+        clip_scope clip(dc);
+        if (clip.exclude(page)) {
+            DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
+            if (clip.exclude(shadow)) {
+                DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1,
+                               PS_SOLID);
+                disjoint = true;
+            }
+        }
+    }
+    if (!disjoint) {
         DrawFramedRect(dc, RECT{0, 0, size.cx, size.cy}, kBackground, kBackground, 1, PS_SOLID);
         DrawFramedRect(dc, shadow, kShadow, kShadow, 1, PS_SOLID);
     }

@@ -33,12 +33,23 @@ void PreviewRenderer::Paint(HDC target) {
     // A failed creation keeps the previous bitmap stored and selected; it is drawn again.
     unique_hbitmap fresh(CreateCompatibleBitmap(target, size.cx, size.cy));
     unique_hgdiobj previous;
+    bool selected = false;
     if (fresh) {
         bitmap_ = std::move(fresh); // deletes only a bitmap that never got selected
         const HGDIOBJ deselected =
             memoryDc_ ? SelectObject(memoryDc_.get(), bitmap_.get()) : nullptr;
         if (deselected != HGDI_ERROR)
             previous.reset(deselected); // the last paint's bitmap, or the stock one (kept by GDI)
+        selected = deselected != nullptr && deselected != HGDI_ERROR;
+    }
+    // Only a kept bitmap of the target's size gives its picture: one of another size (the
+    // last paint's, or the DC's stock one) would reach the target as a wrong one, which then
+    // keeps its pixels.
+    if (!selected) {
+        SIZE kept{0, 0};
+        GetBitmapSize(memoryDc_.get(), kept);
+        if (!memoryDc_ || kept.cx != size.cx || kept.cy != size.cy)
+            return;
     }
 
     DrawPreview(memoryDc_.get());

@@ -1,6 +1,6 @@
 #pragma once
-#include "handles/gdi_handles.h"
 #include "glyphs/shaping_memo.h"
+#include "handles/gdi_handles.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
 
@@ -50,7 +50,7 @@ namespace pvw {
 //
 // The layouts draw every copy as a glyph run (glyphs/glyph_run.cpp), shaped once per text and
 // font in a pass (glyphs/shaping_memo.cpp); many equal copies are stamped from one drawn copy
-// (glyphs/stamped_copies.cpp). The page's arithmetic is in renderer/pixel_arithmetic.h,
+// (glyphs/stamped_copies.cpp). The page's arithmetic is in glyphs/saturating_arithmetic.h,
 // layout/placement_geometry.h and glyphs/copy_lattice.h.
 class PreviewRenderer : public PreviewImage {
 public:

@@ -6,6 +6,7 @@
 #include "glyphs/glyph_run.h"
 #include "glyphs/ink_overhang.h"
 #include "glyphs/stamped_copies.h"
+#include "handles/dc_state_scopes.h"
 
 #include "pvw_host.h"
 #include "support/test_fonts.h"
@@ -257,7 +258,7 @@ TEST(StampedCopies, LeaveTheCopiesToTheSystemWhereTheyCantBeShownExact) {
             SelectClipRgn(canvas.dc(), nullptr);
         if (reason == "opaque text")
             SetBkMode(canvas.dc(), OPAQUE);
-        std::optional<PathBracket> bracket;
+        std::optional<path_bracket> bracket;
         if (reason == "an open path bracket")
             bracket.emplace(canvas.dc());
         EXPECT_FALSE(DrawStampedCopies(canvas.dc(), run, copies.walk, copies.cell, copies.copies));

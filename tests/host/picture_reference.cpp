@@ -1,6 +1,6 @@
 #include "host/picture_reference.h"
 
-#include "handles/scope_exit.h"
+#include "handles/dc_state_scopes.h"
 #include "pvw_settings.h"
 
 #include <cmath>
@@ -260,9 +260,8 @@ void PaintReference(const ReferenceScene& scene, HDC dc, int width, int height) 
     const pvw::unique_hrgn clip(
         CreateRectRgn(page.left + 1, page.top + 1, page.right - 1, page.bottom - 1));
     const pvw::select_scope withFont(dc, font.get());
-    const pvw::scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
+    const pvw::clip_scope clipped(dc, clip.get());
     SetBkMode(dc, TRANSPARENT);
-    SelectClipRgn(dc, clip.get());
     if (scene.pattern) {
         SetTextColor(dc, kPaper);
         FillChecker(dc, page, document, scene.colour);

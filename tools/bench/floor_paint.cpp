@@ -152,8 +152,7 @@ bool Floor::DrawPattern(HDC dc, const RECT& page, const SIZE& document) {
     if (!font || !region)
         return false;
 
-    SelectClipRgn(dc, region.get());
-    const pvw::scope_exit unclip([dc] { SelectClipRgn(dc, nullptr); });
+    const pvw::clip_scope clipped(dc, region.get());
     if (case_.patternEffect) {
         const pvw::unique_hbrush checker = CheckerBrush(kText);
         if (!checker)

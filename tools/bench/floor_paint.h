@@ -11,8 +11,8 @@
 // list enumerated afresh for each font built.
 #include "bench_cases.h"
 #include "font_cost.h"
+#include "handles/dc_state_scopes.h"
 #include "handles/gdi_handles.h"
-#include "handles/scope_exit.h"
 #include "pvw.h"
 
 #include <windows.h>
