@@ -124,9 +124,8 @@ def component_of(path, tree, source_dir, zig_dir):
     if name in BUILT_FROM_OTHERS:
         return BUILT_FROM_OTHERS[name]
     full = os.path.realpath(os.path.join(tree, path))
-    for own in (tree, source_dir):
-        if full.startswith(os.path.realpath(own) + os.sep):
-            return None
+    # The toolchain is unpacked into the build folder, below the source folder: it is asked
+    # about before the project's own folders.
     if zig_dir:
         zig = os.path.realpath(zig_dir)
         cache = os.path.realpath(os.path.join(zig_dir, "..", "zig-cache"))
@@ -134,6 +133,9 @@ def component_of(path, tree, source_dir, zig_dir):
             if name in ZIG_FILES:
                 return ZIG_FILES[name]
             raise UnknownInput(f"{path} comes from the Zig toolchain but is none of its known libraries")
+    for own in (tree, source_dir):
+        if full.startswith(os.path.realpath(own) + os.sep):
+            return None
     package = owning_package(full)
     if package:
         for package_pattern, file_pattern, component in DEBIAN_FILES:
