@@ -1,7 +1,7 @@
 #include "plugin/entry_points.h"
 
-#include "plugin/fault_guard.h"
-#include "plugin/headroom.h"
+#include "plugin/containment/fault_guard.h"
+#include "plugin/containment/headroom.h"
 #include "plugin/preview_object.h"
 
 #include <memory>

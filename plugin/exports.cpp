@@ -2,7 +2,7 @@
 #include "pvw.h"
 
 #include "plugin/entry_points.h"
-#include "plugin/fault_guard.h"
+#include "plugin/containment/fault_guard.h"
 #include "plugin/thread_primitives.h"
 
 // libstdc++ frees its emergency exception pool here; the pool is allocated when the DLL is

@@ -6,7 +6,7 @@
 #include "hostile/process_counters.h"
 
 #include "plugin/entry_points.h"
-#include "plugin/fault_guard.h"
+#include "plugin/containment/fault_guard.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
 

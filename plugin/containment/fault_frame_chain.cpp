@@ -6,7 +6,7 @@
 // handles reaches the boundary's record in the chain, which unwinds the frames inside and
 // resumes at the boundary. A stack overflow always goes that way: the unwinder would need
 // more stack than the overflow leaves.
-#include "plugin/fault_guard_machine.h"
+#include "plugin/containment/fault_guard_machine.h"
 
 #include <windows.h>
 

@@ -51,12 +51,12 @@
 // Cost: one TLS look-up and a few floating-point register moves per exported call, and on
 // x86 per paint one reservation of address space as the probe (10 to 20 us under Wine); the
 // handler does nothing for faults outside a contained call.
-#include "plugin/fault_guard.h"
+#include "plugin/containment/fault_guard.h"
 
-#include "plugin/fault_guard_machine.h"
-#include "plugin/headroom.h"
-#include "plugin/machine_registers.h"
-#include "plugin/structured_exception.h"
+#include "plugin/containment/fault_guard_machine.h"
+#include "plugin/containment/headroom.h"
+#include "plugin/containment/machine_registers.h"
+#include "plugin/containment/structured_exception.h"
 
 #include <windows.h>
 

@@ -14,7 +14,7 @@
 // the thread throw from the frame just above the highest one the C++ runtime would not
 // unwind through, as if that frame's call had thrown: Lr = its return address, Pc = the
 // thrower, every callee-saved register as the unwinder restored it (x18, the TEB, untouched).
-#include "plugin/fault_guard_machine.h"
+#include "plugin/containment/fault_guard_machine.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "plugin/fault_guard.h"
-#include "plugin/fault_sites.h"
-#include "plugin/structured_exception.h"
+#include "plugin/containment/fault_guard.h"
+#include "plugin/containment/fault_sites.h"
+#include "plugin/containment/structured_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plugin/headroom.h"
+#include "plugin/containment/headroom.h"
 
-#include "plugin/machine_registers.h"
+#include "plugin/containment/machine_registers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "plugin/fault_sites.h"
+#include "plugin/containment/fault_sites.h"
 
 #include <windows.h>
 

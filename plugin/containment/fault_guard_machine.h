@@ -2,7 +2,7 @@
 // What the common part of containment (fault_guard.cpp) shares with the machine's way of
 // leaving a faulting call: the frame-handler chain on x86 (fault_frame_chain.cpp), table
 // unwinding on x64 and ARM64 (fault_table_unwind.cpp).
-#include "plugin/machine_registers.h"
+#include "plugin/containment/machine_registers.h"
 
 #include <windows.h>
 
