@@ -9,11 +9,11 @@
 //
 // - A fault at an instruction of this module (null pointer, division by zero, breakpoint,
 //   any code at all) is turned into an exception by a vectored handler:
-//   x86 (fault_frame_chain.cpp) and x64 (fault_table_unwind.cpp): GCC builds the code with
+//   x86 (fault_frame_chain.cpp) and x64 (fault_table_unwind_x64.cpp): GCC builds the code with
 //     -fnon-call-exceptions -fasynchronous-unwind-tables, so every instruction that can
 //     fault has unwind information; the handler makes the faulting instruction look like a
 //     call of a function that throws, and the faulting function's own destructors run too.
-//   ARM64 (fault_table_unwind.cpp): clang drops -fnon-call-exceptions, so the tables cover
+//   ARM64 (fault_table_unwind_arm64.cpp): clang drops -fnon-call-exceptions, so the tables cover
 //     call sites only. The handler steps out of the faulting frame with the system's table
 //     unwinder, walks the frames up to the boundary reading each one's exception table, and
 //     throws from just above the highest frame the C++ runtime would refuse to unwind

@@ -1,7 +1,8 @@
 #pragma once
 // What the common part of containment (fault_guard.cpp) shares with the machine's way of
 // leaving a faulting call: the frame-handler chain on x86 (fault_frame_chain.cpp), table
-// unwinding on x64 and ARM64 (fault_table_unwind.cpp).
+// unwinding on x64 and ARM64 (table_unwind.cpp, with fault_table_unwind_x64.cpp and
+// fault_table_unwind_arm64.cpp).
 #include "plugin/containment/machine_registers.h"
 
 #include <windows.h>
