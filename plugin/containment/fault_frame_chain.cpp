@@ -62,6 +62,10 @@ void UnlinkFrameHandler(Boundary& boundary) noexcept {
 
 void ReleaseMachineState() noexcept {}
 
+LONG LeaveForBoundary(CallScope*, const EXCEPTION_RECORD*, CONTEXT*) noexcept {
+    return EXCEPTION_CONTINUE_SEARCH; // the boundary's frame handler takes it
+}
+
 bool CallUnderBoundaryHandler(void (*body)(void*), void* context) {
     body(context); // the record linked in the chain is the handler
     return false;

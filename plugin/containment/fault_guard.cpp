@@ -43,6 +43,11 @@
 //   under test is built with gcc, which uses x18 as a scratch register. The C++ runtime's
 //   per-thread exception state lives in fiber-local storage, the stack's end is asked of the
 //   system, and every context the handler resumes gets the system's TEB in x18.
+// - A second failure while a throw of the call is on its way (being dispatched or unwound,
+//   its destructors running) starts no throw: a frame handler or destructor that fails each
+//   time an exception passes would fail again for the new one, for ever. The call leaves
+//   for its innermost boundary at once, unwinding nothing more, and ends with its failure
+//   result; the exceptions left on their way are lost with their few hundred bytes.
 // - A stack overflow that still happens has its guard page armed again, so the next one is
 //   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so an
 //   overflow always ends at the boundary, with no unwinding. (The arm64 Wine this is tested
@@ -107,6 +112,8 @@ LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
     // Only our own code carries the unwind tables that make a throw from the fault safe.
     if (!IsInOwnCode(FaultProgramCounter(*info->ContextRecord)))
         return EXCEPTION_CONTINUE_SEARCH;
+    if (IsThrowUnderWay(scope))
+        return LeaveForBoundary(scope, record, info->ContextRecord);
     return LeaveFaultingInstruction(scope, record, info->ContextRecord);
 }
 
@@ -156,6 +163,10 @@ void NotePendingFault(CallScope* scope, const EXCEPTION_RECORD* record) noexcept
     scope->translating = true;
     scope->pendingCode = record->ExceptionCode;
     scope->pendingAddress = record->ExceptionAddress;
+}
+
+bool IsThrowUnderWay(const CallScope* scope) noexcept {
+    return std::uncaught_exceptions() > scope->uncaughtAtEntry;
 }
 
 [[noreturn]] void ResumeAtInnermostBoundary(DWORD code, void* address) noexcept {
@@ -252,6 +263,8 @@ bool RunContained(void (*body)(void*), void* context) noexcept {
     EnterFixedFloatingPoint(hostState);
     CallScope scope{};
     scope.outer = CurrentScope();
+    // Asked here, outside any handler: the runtime makes the thread's count on first use.
+    scope.uncaughtAtEntry = std::uncaught_exceptions();
     TlsSetValue(g_scopeSlot, &scope);
     bool completed = false;
     try {

@@ -165,28 +165,35 @@ void ReleaseMachineState() noexcept {
     ReleaseRuntimeThreadState();
 }
 
+void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noexcept {
+    context.Sp &= ~static_cast<DWORD64>(15);
+    context.X0 = record->ExceptionCode;
+    context.X1 = reinterpret_cast<DWORD64>(record->ExceptionAddress);
+    context.Pc = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
+    PrepareToResume(context);
+}
+
+LONG LeaveForBoundary(CallScope* scope, const EXCEPTION_RECORD* record, CONTEXT* context) noexcept {
+    if (scope->innermost == nullptr)
+        return EXCEPTION_CONTINUE_SEARCH;
+    NotePendingFault(scope, record);
+    ResumeAtBoundaryFrom(*context, record);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
+    // Too little stack is left to unwind on after an overflow (this Wine delivers none): the
+    // boundary takes it, with the stack it had.
+    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
+        return LeaveForBoundary(scope, record, context);
     // The faulting frame itself cannot be thrown through at the fault: step out of it first.
-    // After an overflow too little stack is left to unwind on (this Wine delivers none): like
-    // a fault with no call site to throw from, it goes to the boundary with the stack it had.
+    // With no call site to throw from, the boundary takes it.
     CONTEXT walk = *context;
     UNWIND_HISTORY_TABLE history{};
-    const bool overflow = record->ExceptionCode == EXCEPTION_STACK_OVERFLOW;
-    if (!overflow)
-        StepOut(walk, &history);
-    if (overflow || !IsInOwnCode(walk.Pc) || !FindThrowSite(walk, &history)) {
-        if (scope->innermost == nullptr)
-            return EXCEPTION_CONTINUE_SEARCH;
-        NotePendingFault(scope, record);
-        if (overflow)
-            context->Sp &= ~static_cast<DWORD64>(15);
-        context->X0 = record->ExceptionCode;
-        context->X1 = reinterpret_cast<DWORD64>(record->ExceptionAddress);
-        context->Pc = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
-        PrepareToResume(*context);
-        return EXCEPTION_CONTINUE_EXECUTION;
-    }
+    StepOut(walk, &history);
+    if (!IsInOwnCode(walk.Pc) || !FindThrowSite(walk, &history))
+        return LeaveForBoundary(scope, record, context);
     NotePendingFault(scope, record);
     ThrowFromCallSite(walk);
     const DWORD flags = context->ContextFlags;

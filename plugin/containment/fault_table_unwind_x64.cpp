@@ -83,19 +83,26 @@ NT_TIB* ThreadInformation() noexcept {
 
 void ReleaseMachineState() noexcept {}
 
+void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noexcept {
+    context.Rsp = (context.Rsp & ~static_cast<DWORD64>(15)) - 8;
+    context.Rcx = record->ExceptionCode;
+    context.Rdx = reinterpret_cast<DWORD64>(record->ExceptionAddress);
+    context.Rip = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
+}
+
+LONG LeaveForBoundary(CallScope* scope, const EXCEPTION_RECORD* record, CONTEXT* context) noexcept {
+    if (scope->innermost == nullptr)
+        return EXCEPTION_CONTINUE_SEARCH;
+    NotePendingFault(scope, record);
+    ResumeAtBoundaryFrom(*context, record);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
-    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
-        // Too little stack is left to unwind on: the boundary takes it, with the stack it had.
-        if (scope->innermost == nullptr)
-            return EXCEPTION_CONTINUE_SEARCH;
-        NotePendingFault(scope, record);
-        context->Rsp = (context->Rsp & ~static_cast<DWORD64>(15)) - 8;
-        context->Rcx = record->ExceptionCode;
-        context->Rdx = reinterpret_cast<DWORD64>(record->ExceptionAddress);
-        context->Rip = reinterpret_cast<DWORD64>(&ResumeAtInnermostBoundary);
-        return EXCEPTION_CONTINUE_EXECUTION;
-    }
+    // Too little stack is left to unwind on: the boundary takes it, with the stack it had.
+    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
+        return LeaveForBoundary(scope, record, context);
     NotePendingFault(scope, record);
     context->Rsp -= 8;
     *reinterpret_cast<DWORD64*>(context->Rsp) = context->Rip + 1;

@@ -52,6 +52,12 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     // the structure, which the copy does not carry and the system would then refuse.
     CONTEXT own = *faultContext;
     own.ContextFlags = CONTEXT_FULL;
+    if (IsThrowUnderWay(scope)) {
+        // Neither a throw nor an unwind: either could meet this failure again.
+        NotePendingFault(scope, record);
+        ResumeAtBoundaryFrom(own, record);
+        RtlRestoreContext(&own, nullptr);
+    }
     if (PlanThrowFromOwnFrame(own, dispatch->HistoryTable)) {
         NotePendingFault(scope, record);
         ThrowFromCallSite(own);

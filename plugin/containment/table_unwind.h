@@ -43,6 +43,8 @@ bool PlanThrowFromOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noex
 void ThrowFromCallSite(CONTEXT& context) noexcept;
 // What every context the handlers resume must carry besides the unwound registers.
 void PrepareToResume(CONTEXT& context) noexcept;
+// Sets context to go on at the innermost boundary, which throws the failure of record.
+void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noexcept;
 NT_TIB* ThreadInformation() noexcept;
 
 } // namespace pvw::fault
