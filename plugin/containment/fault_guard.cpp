@@ -62,6 +62,7 @@
 #include "plugin/containment/headroom.h"
 #include "plugin/containment/machine_registers.h"
 #include "plugin/containment/structured_exception.h"
+#include "plugin/containment/system_code.h"
 
 #include <windows.h>
 
@@ -227,7 +228,7 @@ bool InstallFaultTranslation() noexcept {
         if (g_scopeSlot == TLS_OUT_OF_INDEXES)
             return false;
     }
-    if (!FindOwnCode())
+    if (!FindOwnCode() || !FindSystemCode())
         return false;
     g_previousTerminate = std::set_terminate(&OnTerminate);
     g_vectoredHandler = AddVectoredExceptionHandler(1, &OnVectoredException);

@@ -4,6 +4,8 @@
 // to throw from, and otherwise unwinds everything inside to the boundary.
 #include "plugin/containment/table_unwind.h"
 
+#include "plugin/containment/system_code.h"
+
 namespace pvw::fault {
 
 extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record, void* frame,
@@ -43,7 +45,8 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
                                                         CONTEXT* faultContext,
                                                         DISPATCHER_CONTEXT* dispatch) {
     const DWORD code = record->ExceptionCode;
-    if ((record->ExceptionFlags & kUnwindingFlags) != 0 || IsCxxRuntimeCode(code))
+    if ((record->ExceptionFlags & kUnwindingFlags) != 0 || IsCxxRuntimeCode(code) ||
+        IsSystemCodeFault(record))
         return ExceptionContinueSearch;
     CallScope* scope = CurrentScope();
     if (scope == nullptr || scope->innermost == nullptr)
