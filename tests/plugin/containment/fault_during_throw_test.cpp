@@ -2,7 +2,7 @@
 // or in a catch. Each must end the call with its failure result, in bounded time, and leave
 // the thread as it was.
 #include "plugin/containment/fault_guard.h"
-#include "plugin/containment/fault_sites.h"
+#include "support/fault_sites.h"
 
 #include <windows.h>
 

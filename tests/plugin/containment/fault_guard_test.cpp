@@ -1,6 +1,6 @@
 #include "plugin/containment/fault_guard.h"
-#include "plugin/containment/fault_sites.h"
 #include "plugin/containment/structured_exception.h"
+#include "support/fault_sites.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +20,7 @@ struct Counter {
     ~Counter() { ++*released; }
 };
 
-struct FaultSite {
-    void (*fault)();
-    const char* name;
-};
-
-// Faults in our own code whose callers own what the fault interrupts.
-std::vector<FaultSite> OwnCodeFaultSites() {
-    return {
-        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
-        {&fault_sites::NullWriteAfterCall, "null write after a call"},
-        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
-        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
-    };
-}
+using fault_sites::FaultSite;
 
 TEST(StructuredException, MessagesAndClasses) {
     EXCEPTION_RECORD record{};
@@ -71,7 +58,7 @@ TEST(StructuredException, MessagesAndClasses) {
 // whose destructors must all run.
 TEST(FaultGuard, FaultsInOwnCodeUnwindAsExceptionsAndRunDestructors) {
     ASSERT_TRUE(pvw::InstallFaultTranslation());
-    const std::vector<FaultSite> sites = OwnCodeFaultSites();
+    const std::vector<FaultSite>& sites = fault_sites::OwnerlessFaultSites();
     for (const FaultSite& site : sites) {
         int released = 0;
         for (int round = 0; round < 1000; ++round) {
@@ -94,7 +81,7 @@ TEST(FaultGuard, TheStackIsWhereItWasAfterEveryContainedFault) {
 #else
     constexpr int kRounds = 10000;
 #endif
-    std::vector<FaultSite> sites = OwnCodeFaultSites();
+    std::vector<FaultSite> sites = fault_sites::OwnerlessFaultSites();
     sites.push_back(
         {&fault_sites::NullWriteUnderNoexcept, "null write below a call that may not throw"});
     sites.push_back({[] { RaiseException(0xE0000001u, 0, 0, nullptr); }, "a raised exception"});
