@@ -173,14 +173,6 @@ void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noex
     PrepareToResume(context);
 }
 
-LONG LeaveForBoundary(CallScope* scope, const EXCEPTION_RECORD* record, CONTEXT* context) noexcept {
-    if (scope->innermost == nullptr)
-        return EXCEPTION_CONTINUE_SEARCH;
-    NotePendingFault(scope, record);
-    ResumeAtBoundaryFrom(*context, record);
-    return EXCEPTION_CONTINUE_EXECUTION;
-}
-
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
     // Too little stack is left to unwind on after an overflow (this Wine delivers none): the

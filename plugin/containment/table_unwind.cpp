@@ -76,6 +76,14 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     return ExceptionContinueSearch;
 }
 
+LONG LeaveForBoundary(CallScope* scope, const EXCEPTION_RECORD* record, CONTEXT* context) noexcept {
+    if (scope->innermost == nullptr)
+        return EXCEPTION_CONTINUE_SEARCH;
+    NotePendingFault(scope, record);
+    ResumeAtBoundaryFrom(*context, record);
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
 void LinkFrameHandler(Boundary& boundary) noexcept {
     if (NT_TIB* tib = ThreadInformation())
         boundary.handlerList = tib->ExceptionList;
