@@ -238,9 +238,13 @@ bool InstallFaultTranslation() noexcept {
     }
     if (!FindOwnCode() || !FindSystemCode())
         return false;
-    g_previousTerminate = std::set_terminate(&OnTerminate);
     g_vectoredHandler = AddVectoredExceptionHandler(1, &OnVectoredException);
-    return g_vectoredHandler != nullptr;
+    if (g_vectoredHandler == nullptr)
+        return false; // tried again by the next call
+    // Only once the handler is in: a second try must not take our own terminate handler
+    // for the one to fall back on, which would then call itself for ever.
+    g_previousTerminate = std::set_terminate(&OnTerminate);
+    return true;
 }
 
 void RemoveFaultTranslation() noexcept {
