@@ -1,6 +1,8 @@
-// A second failure while a contained one is being unwound: in a destructor the unwinding runs,
-// or in a catch. Each must end the call with its failure result, in bounded time, and leave
-// the thread as it was.
+// A second failure while a first one is on its way: in a destructor the unwinding runs, in a
+// catch, or in a frame handler the system calls for the first while it dispatches and
+// unwinds it. Each must end the call with its failure result, in bounded time, and leave the
+// thread's stack where it was. Without the bound, on x64 each failure in the handler started
+// another throw inside the dispatch of the last, and the call ended as if it had succeeded.
 #include "plugin/containment/fault_guard.h"
 #include "support/fault_sites.h"
 
