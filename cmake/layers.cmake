@@ -16,8 +16,9 @@ endfunction()
 
 # What every layer of the DLL's code is compiled with.
 function(pvw_layer_options target)
-    # Processor faults inside the library become C++ exceptions (plugin/fault_guard.cpp); the
-    # code must carry unwind information at every instruction that can fault.
+    # Processor faults inside the library become C++ exceptions
+    # (plugin/containment/fault_guard.cpp); the code must carry unwind information at every
+    # instruction that can fault.
     target_compile_options(${target} PUBLIC -fnon-call-exceptions -fasynchronous-unwind-tables)
     # Debug information for the DLL's code; the package ships it as a separate file.
     target_compile_options(${target} PRIVATE ${PVW_DEBUG_OPTIONS})

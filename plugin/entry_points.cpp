@@ -1,7 +1,7 @@
 #include "plugin/entry_points.h"
 
-#include "plugin/fault_guard.h"
-#include "plugin/headroom.h"
+#include "plugin/containment/fault_guard.h"
+#include "plugin/containment/headroom.h"
 #include "plugin/preview_object.h"
 
 #include <memory>
@@ -26,9 +26,13 @@ int PaintImage(PreviewImage* object, const PropertyNode* list, HDC target) noexc
         return 0;
     int painted = 0;
     auto body = [&] {
+        // Before anything that could make the system allocate: without room it could fail
+        // inside, where nothing can be undone.
+        if (!HasRoomToPaint(target))
+            return;
         // A list of keys that change nothing still paints: the defaults.
         const HostSettings host = BuildPropertyMap(list);
-        if (!host.listed || !HasRoomToPaint(target))
+        if (!host.listed)
             return;
         // The object may be a host's own: what it does not handle ends here, and the map
         // built above is released normally.

@@ -1,8 +1,8 @@
 // The plug-in's exported functions; their names and ordinals are fixed by pvw.def.
 #include "pvw.h"
 
+#include "plugin/containment/fault_guard.h"
 #include "plugin/entry_points.h"
-#include "plugin/fault_guard.h"
 #include "plugin/thread_primitives.h"
 
 // libstdc++ frees its emergency exception pool here; the pool is allocated when the DLL is

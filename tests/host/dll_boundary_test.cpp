@@ -2,6 +2,7 @@
 #include "host/picture_reference.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
+#include "support/fault_sites.h"
 
 #include <gtest/gtest.h>
 
@@ -135,32 +136,16 @@ public:
     virtual ~FaultingImage() = default;
     virtual void Paint(HDC) {
         if (fault_ == Fault::NullDereference)
-            *nowhere_ = 1;
-        if (fault_ == Fault::DivideByZero) {
-#if defined(__aarch64__)
-            // An integer division by zero gives 0 on ARM64 and does not trap: a breakpoint is
-            // the processor exception that stands in for it.
-            (void)result_;
-            (void)divisor_;
-            __debugbreak();
-#else
-            result_ = 10 / divisor_;
-#endif
-        }
+            fault_sites::NullWriteInLeaf();
+        if (fault_ == Fault::DivideByZero)
+            fault_sites::ArithmeticStop();
     }
     virtual void SetProperties(const void*) {}
-    virtual bool Initialize() {
-        return true;
-    }
+    virtual bool Initialize() { return true; }
 
 private:
     Fault fault_;
-    static volatile int* volatile nowhere_;
-    static volatile int divisor_;
-    volatile int result_ = 0;
 };
-volatile int* volatile FaultingImage::nowhere_ = nullptr;
-volatile int FaultingImage::divisor_ = 0;
 
 TEST_F(DllBoundary, FaultsInAnObjectsPaintAreContainedAndTheNextPaintIsRight) {
     DibCanvas expected(200, 150);

@@ -5,8 +5,8 @@
 #include "hostile/gdi_headroom.h"
 #include "hostile/process_counters.h"
 
+#include "plugin/containment/fault_guard.h"
 #include "plugin/entry_points.h"
-#include "plugin/fault_guard.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
 

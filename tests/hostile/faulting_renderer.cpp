@@ -1,6 +1,7 @@
 #include "hostile/faulting_renderer.h"
 
 #include "handles/scope_exit.h"
+#include "support/fault_sites.h"
 
 #include <new>
 #include <optional>
@@ -21,11 +22,6 @@ extern HGDIOBJ(WINAPI* g_getCurrentObjectSlot)(HDC, UINT) __asm__(PVW_GET_CURREN
 namespace hostile {
 
 namespace {
-
-// Volatile, so that the compiler must emit the faulting instructions as written.
-volatile int* volatile g_nowhere = nullptr;
-volatile int g_zero = 0;
-volatile int g_sink = 1;
 
 FaultKind g_detourKind = FaultKind::NullWrite;
 
@@ -77,11 +73,7 @@ const char* FaultKindName(FaultKind kind) {
     case FaultKind::NullWrite:
         return "null write";
     case FaultKind::DivideByZero:
-#if defined(__aarch64__)
-        return "breakpoint (in place of an integer division by zero, which does not trap here)";
-#else
-        return "integer division by zero";
-#endif
+        return fault_sites::ArithmeticStopName();
     case FaultKind::BadAlloc:
         return "std::bad_alloc";
     case FaultKind::RuntimeError:
@@ -105,16 +97,10 @@ const char* MomentName(Moment moment) {
 void Raise(FaultKind kind) {
     switch (kind) {
     case FaultKind::NullWrite:
-        *g_nowhere = 1;
+        fault_sites::NullWriteInLeaf();
         break;
     case FaultKind::DivideByZero:
-#if defined(__aarch64__)
-        (void)g_zero;
-        (void)g_sink;
-        __debugbreak();
-#else
-        g_sink = g_sink / g_zero;
-#endif
+        fault_sites::ArithmeticStop();
         break;
     case FaultKind::BadAlloc:
         throw std::bad_alloc();

@@ -6,7 +6,8 @@
 // handles reaches the boundary's record in the chain, which unwinds the frames inside and
 // resumes at the boundary. A stack overflow always goes that way: the unwinder would need
 // more stack than the overflow leaves.
-#include "plugin/fault_guard_machine.h"
+#include "plugin/containment/fault_guard_machine.h"
+#include "plugin/containment/system_code.h"
 
 #include <windows.h>
 
@@ -38,7 +39,7 @@ namespace {
 // Reached only by what no frame inside the boundary handled, whatever its severity.
 extern "C" EXCEPTION_DISPOSITION __cdecl OnUnhandledAtBoundary(EXCEPTION_RECORD* record,
                                                                void* frame, CONTEXT*, void*) {
-    if ((record->ExceptionFlags & kUnwindingFlags) != 0)
+    if ((record->ExceptionFlags & kUnwindingFlags) != 0 || IsSystemCodeFault(record))
         return ExceptionContinueSearch;
     auto* boundary = static_cast<Boundary*>(frame);
     boundary->code = record->ExceptionCode;
@@ -61,6 +62,10 @@ void UnlinkFrameHandler(Boundary& boundary) noexcept {
 }
 
 void ReleaseMachineState() noexcept {}
+
+LONG LeaveForBoundary(CallScope*, const EXCEPTION_RECORD*, CONTEXT*) noexcept {
+    return EXCEPTION_CONTINUE_SEARCH; // the boundary's frame handler takes it
+}
 
 bool CallUnderBoundaryHandler(void (*body)(void*), void* context) {
     body(context); // the record linked in the chain is the handler

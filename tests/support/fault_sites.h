@@ -2,6 +2,8 @@
 // Faults at places of different shapes, each in a function that owns nothing, as the
 // plug-in's own code that can fault must be: what a fault leaves undone lives in callers.
 // Defined in a file of their own, so that the compiler cannot see that they never throw.
+// The containment tests, the hostile renderer and the host-side objects all fault here.
+#include <vector>
 
 namespace fault_sites {
 
@@ -20,5 +22,13 @@ void NullWriteUnderNoexcept();
 
 // The stop ArithmeticStop raises on this machine.
 const char* ArithmeticStopName();
+
+struct FaultSite {
+    void (*fault)();
+    const char* name;
+};
+
+// Every fault above whose callers own what it interrupts, by name.
+const std::vector<FaultSite>& OwnerlessFaultSites();
 
 } // namespace fault_sites

@@ -1,11 +1,10 @@
-#include "plugin/fault_guard.h"
-#include "plugin/fault_sites.h"
-#include "plugin/structured_exception.h"
+#include "plugin/containment/fault_guard.h"
+#include "plugin/containment/structured_exception.h"
+#include "support/fault_sites.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,20 +20,7 @@ struct Counter {
     ~Counter() { ++*released; }
 };
 
-struct FaultSite {
-    void (*fault)();
-    const char* name;
-};
-
-// Faults in our own code whose callers own what the fault interrupts.
-std::vector<FaultSite> OwnCodeFaultSites() {
-    return {
-        {&fault_sites::NullWriteInLeaf, "null write in a leaf"},
-        {&fault_sites::NullWriteAfterCall, "null write after a call"},
-        {&fault_sites::NullWriteBeforeCall, "null write before any call"},
-        {&fault_sites::ArithmeticStop, fault_sites::ArithmeticStopName()},
-    };
-}
+using fault_sites::FaultSite;
 
 TEST(StructuredException, MessagesAndClasses) {
     EXCEPTION_RECORD record{};
@@ -72,7 +58,7 @@ TEST(StructuredException, MessagesAndClasses) {
 // whose destructors must all run.
 TEST(FaultGuard, FaultsInOwnCodeUnwindAsExceptionsAndRunDestructors) {
     ASSERT_TRUE(pvw::InstallFaultTranslation());
-    const std::vector<FaultSite> sites = OwnCodeFaultSites();
+    const std::vector<FaultSite>& sites = fault_sites::OwnerlessFaultSites();
     for (const FaultSite& site : sites) {
         int released = 0;
         for (int round = 0; round < 1000; ++round) {
@@ -95,7 +81,7 @@ TEST(FaultGuard, TheStackIsWhereItWasAfterEveryContainedFault) {
 #else
     constexpr int kRounds = 10000;
 #endif
-    std::vector<FaultSite> sites = OwnCodeFaultSites();
+    std::vector<FaultSite> sites = fault_sites::OwnerlessFaultSites();
     sites.push_back(
         {&fault_sites::NullWriteUnderNoexcept, "null write below a call that may not throw"});
     sites.push_back({[] { RaiseException(0xE0000001u, 0, 0, nullptr); }, "a raised exception"});
@@ -161,13 +147,65 @@ TEST(FaultGuard, TheTranslatedClassReachesACatchInsideTheCall) {
 #endif
 }
 
-TEST(FaultGuard, FaultsInSystemCodeAreContainedToo) {
-    auto systemFault = [] {
-        const char* volatile bad = reinterpret_cast<const char*>(0x10);
-        g_sink = static_cast<int>(std::strlen(bad)); // faults inside the C runtime
-    };
-    for (int i = 0; i < 200; ++i)
-        EXPECT_FALSE(RunContained(systemFault));
+// A fault inside the system's own code (ntdll's copy, given a pointer that points nowhere).
+void FaultInSystemCode() {
+    using Move = void(WINAPI*)(void*, const void*, SIZE_T);
+    const auto move = reinterpret_cast<Move>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlMoveMemory")));
+    ASSERT_NE(move, nullptr);
+    char copy[16];
+    move(copy, reinterpret_cast<const void*>(0x10), sizeof copy);
+    g_sink = copy[0];
+}
+
+constexpr UINT kContainedExitCode = 7;
+
+// Run only by the test below, in a process of its own.
+TEST(FaultGuard, DISABLED_FaultInSystemCodeInAProcessOfItsOwn) {
+    auto systemFault = [] { FaultInSystemCode(); };
+    RunContained(systemFault);
+    ExitProcess(kContainedExitCode);
+}
+
+// The exit code of this program run with the one test `name`, with no output; 0 when it
+// could not be run or did not end in time.
+DWORD RunAlone(const char* name) {
+    wchar_t self[MAX_PATH];
+    if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
+        return 0;
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_also_run_disabled_tests --gtest_filter=";
+    for (const char* c = name; *c != '\0'; ++c)
+        command += static_cast<wchar_t>(*c);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE nowhere =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = nowhere;
+    startup.hStdError = nowhere;
+    PROCESS_INFORMATION process{};
+    DWORD exitCode = 0;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        if (WaitForSingleObject(process.hProcess, 300000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(process.hProcess, &exitCode);
+        else
+            TerminateProcess(process.hProcess, 0);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    if (nowhere != INVALID_HANDLE_VALUE)
+        CloseHandle(nowhere);
+    return exitCode;
+}
+
+// Not contained: the system's frames it would unwind may hold locks. It goes on to the
+// host's handlers as if the plug-in were not there; with none, it ends the process.
+TEST(FaultGuard, AProcessorFaultInSystemCodeGoesOnToTheHost) {
+    EXPECT_EQ(RunAlone("FaultGuard.DISABLED_FaultInSystemCodeInAProcessOfItsOwn"),
+              static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
 }
 
 TEST(FaultGuard, ThrownExceptionsAndNormalReturns) {

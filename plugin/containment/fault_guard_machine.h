@@ -1,8 +1,9 @@
 #pragma once
 // What the common part of containment (fault_guard.cpp) shares with the machine's way of
 // leaving a faulting call: the frame-handler chain on x86 (fault_frame_chain.cpp), table
-// unwinding on x64 and ARM64 (fault_table_unwind.cpp).
-#include "plugin/machine_registers.h"
+// unwinding on x64 and ARM64 (table_unwind.cpp, with fault_table_unwind_x64.cpp and
+// fault_table_unwind_arm64.cpp).
+#include "plugin/containment/machine_registers.h"
 
 #include <windows.h>
 
@@ -64,6 +65,8 @@ struct CallScope {
     void* volatile pendingAddress;
     volatile std::uintptr_t resumeAddress;
     volatile bool translating;
+    // The C++ exceptions on their way on this thread when the call began.
+    int uncaughtAtEntry;
 };
 
 // Common part (fault_guard.cpp).
@@ -71,6 +74,10 @@ CallScope* CurrentScope() noexcept;
 bool IsInOwnCode(std::uintptr_t address) noexcept;
 // A fault that the thread is about to throw from where it happened.
 void NotePendingFault(CallScope* scope, const EXCEPTION_RECORD* record) noexcept;
+// Whether a C++ exception of this call is still on its way (dispatched, unwound, its
+// destructors running). A failure then must not start a throw: it could meet the same
+// failure again, for ever, so it leaves for the boundary at once.
+bool IsThrowUnderWay(const CallScope* scope) noexcept;
 // Leaves the call for its innermost boundary without unwinding; the boundary throws.
 [[noreturn]] void ResumeAtInnermostBoundary(DWORD code, void* address) noexcept;
 
@@ -84,6 +91,10 @@ bool CallUnderBoundaryHandler(void (*body)(void*), void* context);
 // that the thread goes on by throwing. The vectored handler's verdict.
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept;
+// A failure inside a contained call that must unwind nothing more: sets the context so that
+// the thread goes on at the innermost boundary, or passes it on to the boundary's handler.
+// The vectored handler's verdict.
+LONG LeaveForBoundary(CallScope* scope, const EXCEPTION_RECORD* record, CONTEXT* context) noexcept;
 // Gives back what the machine's part took from the process; at unload.
 void ReleaseMachineState() noexcept;
 

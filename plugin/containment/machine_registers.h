@@ -39,7 +39,7 @@ inline std::uintptr_t StackReservationBottom() noexcept {
     return bottom;
 #else
     // Asked of the system: x18 should hold the TEB, but a system built with gcc (the arm64
-    // Wine under test) may leave anything there (fault_table_unwind.cpp).
+    // Wine under test) may leave anything there (fault_table_unwind_arm64.cpp).
     ULONG_PTR low = 0, high = 0;
     GetCurrentThreadStackLimits(&low, &high);
     return low;

@@ -1,4 +1,4 @@
-#include "plugin/structured_exception.h"
+#include "plugin/containment/structured_exception.h"
 
 #include <cstdio>
 

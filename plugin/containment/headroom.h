@@ -12,7 +12,7 @@ bool HasStackRoom() noexcept;
 void RearmStackGuard() noexcept;
 
 // Enough free address space for the bitmaps of a paint into target (always, in a 64-bit
-// process).
+// process), and enough memory mappings left for the system's drawing.
 bool HasRoomToPaint(HDC target) noexcept;
 
 } // namespace pvw

@@ -5,58 +5,72 @@
 // RunContained, and every failure becomes a C++ exception that unwinds our own frames, so
 // their destructors undo selections and release what each step created, in reverse order.
 // This file is the part that is the same on every machine; how a faulting call is left
-// differs, and lives in a file per mechanism.
+// differs, and lives in a file per machine, which CMake picks.
 //
 // - A fault at an instruction of this module (null pointer, division by zero, breakpoint,
 //   any code at all) is turned into an exception by a vectored handler:
-//   x86 (fault_frame_chain.cpp) and x64 (fault_table_unwind.cpp): GCC builds the code with
-//     -fnon-call-exceptions -fasynchronous-unwind-tables, so every instruction that can
+//   x86 (fault_frame_chain.cpp) and x64 (fault_table_unwind_x64.cpp): GCC builds the code
+//     with -fnon-call-exceptions -fasynchronous-unwind-tables, so every instruction that can
 //     fault has unwind information; the handler makes the faulting instruction look like a
 //     call of a function that throws, and the faulting function's own destructors run too.
-//   ARM64 (fault_table_unwind.cpp): clang drops -fnon-call-exceptions, so the tables cover
-//     call sites only. The handler steps out of the faulting frame with the system's table
-//     unwinder, walks the frames up to the boundary reading each one's exception table, and
-//     throws from just above the highest frame the C++ runtime would refuse to unwind
-//     (a call site its table does not cover). The callers' destructors run; the faulting
-//     function's own locals, and those of the frames skipped, are never destroyed. So code
-//     that can fault owns nothing: its owners live in its callers.
-// - A structured exception raised in code that is not ours (system code, a host's object)
-//   first goes to that code's own handlers. Only if none takes it does it reach the nearest
-//   boundary (CallAcrossBoundary). On x86 the boundary is a record in the thread's chain of
-//   frame handlers; it unwinds everything inside it (the foreign frames' own cleanup runs)
-//   and resumes at the boundary, which throws. Our frames between that boundary and the
-//   foreign call are left without their destructors, so boundaries sit where our code hands
-//   control to a host, and system code is kept from faulting at all (below). On x64 and
-//   ARM64 the boundary is a frame whose unwind information names our handler; it walks the
-//   fault up to our innermost frame and throws from there, as if the foreign call it made
-//   had thrown, so our destructors run.
-// - Prevention where a fault inside system code could not be unwound safely: a call with
-//   too little stack left is refused, a paint without address space is refused
-//   (headroom.cpp), and the floating-point environment is fixed for the call
-//   (machine_registers.h: on x86 and x64 all exceptions masked, round to nearest, the x87 in
-//   double precision as Windows starts 32-bit programs; on ARM64 the FPCR's rounding,
-//   flush-to-zero and trap bits cleared) and given back exactly, FPSR and status words
-//   included, so the picture never depends on the host's modes. Under Wine the system's
-//   32-bit text rasteriser computes with the x87 under this control word; in double
-//   precision it rounds as the 64-bit one does with SSE2.
+//   ARM64 (fault_table_unwind_arm64.cpp): clang drops -fnon-call-exceptions, so the tables
+//     cover call sites only. The handler steps out of the faulting frame with the system's
+//     table unwinder, walks the frames up to the boundary reading each one's exception
+//     table (exception_table.cpp), and throws from just above the highest frame the C++
+//     runtime would refuse to unwind (a call site its table does not cover). The callers'
+//     destructors run; the faulting function's own locals, and those of the frames skipped,
+//     are never destroyed. So code that can fault owns nothing: its owners live in its
+//     callers.
+// - A structured exception raised in code that is not ours (a host's hook or object, or
+//   raised by the system on purpose) first goes to that code's own handlers. Only if none
+//   takes it does it reach the nearest boundary (CallAcrossBoundary).
+//   x86: the boundary is a record in the thread's chain of frame handlers; it unwinds
+//     everything inside it (the foreign frames' own cleanup runs) and resumes at the
+//     boundary, which throws. Our frames between that boundary and the foreign call are
+//     left without their destructors, so boundaries sit where our code hands control to a
+//     host.
+//   x64 and ARM64 (table_unwind.cpp): the boundary is a frame whose unwind information
+//     names our handler; it walks the exception up to our innermost frame and throws from
+//     there, as if the foreign call it made had thrown (on ARM64 from the throw site the
+//     walk above finds), so our destructors run.
+// - A processor fault inside the system's own code is not ours to contain (system_code.cpp):
+//   unwinding the system's frames could leave its locks held and the host's next call
+//   waiting for ever. Every boundary passes it on to the host's handlers, as if the plug-in
+//   were not there. What makes the system fault is refused before a call instead: too
+//   little stack, and for a paint too little address space or too few memory mappings
+//   (headroom.cpp).
+// - A second failure while a throw of the call is on its way (being dispatched or unwound,
+//   its destructors running) starts no throw: a frame handler or destructor that fails each
+//   time an exception passes would fail again for the new one, for ever. The call leaves
+//   for its innermost boundary at once, unwinding nothing more, and ends with its failure
+//   result; the exceptions left on their way are lost with their few hundred bytes.
+// - The floating-point environment is fixed for the call (machine_registers.h: on x86 and
+//   x64 all exceptions masked, round to nearest, the x87 in double precision as Windows
+//   starts 32-bit programs; on ARM64 the FPCR's rounding, flush-to-zero and trap bits
+//   cleared) and given back exactly, FPSR and status words included, so the picture never
+//   depends on the host's modes. Under Wine the system's 32-bit text rasteriser computes
+//   with the x87 under this control word; in double precision it rounds as the 64-bit one
+//   does with SSE2.
 // - On ARM64 nothing of ours trusts x18 to hold the TEB after a system call: the arm64 Wine
 //   under test is built with gcc, which uses x18 as a scratch register. The C++ runtime's
-//   per-thread exception state lives in fiber-local storage, the stack's end is asked of the
-//   system, and every context the handler resumes gets the system's TEB in x18.
-// - A stack overflow that still happens has its guard page armed again, so the next one is
+//   per-thread exception state lives in fiber-local storage (runtime_thread_state.cpp), the
+//   stack's end is asked of the system, and every context the handler resumes gets the
+//   system's TEB in x18.
+// - A stack overflow in our code has its guard page armed again, so the next one is
 //   contained too. The unwinder cannot run on the few kilobytes an overflow leaves, so an
 //   overflow always ends at the boundary, with no unwinding. (The arm64 Wine this is tested
 //   under never delivers one.)
 //
-// Cost: one TLS look-up and a few floating-point register moves per exported call, and on
-// x86 per paint one reservation of address space as the probe (10 to 20 us under Wine); the
-// handler does nothing for faults outside a contained call.
-#include "plugin/fault_guard.h"
+// Cost: one TLS look-up and a few floating-point register moves per exported call; per
+// paint the probe of memory mappings (about 30 us under Wine) and on x86 one reservation of
+// address space (10 to 20 us); the handler does nothing for faults outside a contained call.
+#include "plugin/containment/fault_guard.h"
 
-#include "plugin/fault_guard_machine.h"
-#include "plugin/headroom.h"
-#include "plugin/machine_registers.h"
-#include "plugin/structured_exception.h"
+#include "plugin/containment/fault_guard_machine.h"
+#include "plugin/containment/headroom.h"
+#include "plugin/containment/machine_registers.h"
+#include "plugin/containment/structured_exception.h"
+#include "plugin/containment/system_code.h"
 
 #include <windows.h>
 
@@ -107,6 +121,8 @@ LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
     // Only our own code carries the unwind tables that make a throw from the fault safe.
     if (!IsInOwnCode(FaultProgramCounter(*info->ContextRecord)))
         return EXCEPTION_CONTINUE_SEARCH;
+    if (IsThrowUnderWay(scope))
+        return LeaveForBoundary(scope, record, info->ContextRecord);
     return LeaveFaultingInstruction(scope, record, info->ContextRecord);
 }
 
@@ -156,6 +172,10 @@ void NotePendingFault(CallScope* scope, const EXCEPTION_RECORD* record) noexcept
     scope->translating = true;
     scope->pendingCode = record->ExceptionCode;
     scope->pendingAddress = record->ExceptionAddress;
+}
+
+bool IsThrowUnderWay(const CallScope* scope) noexcept {
+    return std::uncaught_exceptions() > scope->uncaughtAtEntry;
 }
 
 [[noreturn]] void ResumeAtInnermostBoundary(DWORD code, void* address) noexcept {
@@ -216,11 +236,15 @@ bool InstallFaultTranslation() noexcept {
         if (g_scopeSlot == TLS_OUT_OF_INDEXES)
             return false;
     }
-    if (!FindOwnCode())
+    if (!FindOwnCode() || !FindSystemCode())
         return false;
-    g_previousTerminate = std::set_terminate(&OnTerminate);
     g_vectoredHandler = AddVectoredExceptionHandler(1, &OnVectoredException);
-    return g_vectoredHandler != nullptr;
+    if (g_vectoredHandler == nullptr)
+        return false; // tried again by the next call
+    // Only once the handler is in: a second try must not take our own terminate handler
+    // for the one to fall back on, which would then call itself for ever.
+    g_previousTerminate = std::set_terminate(&OnTerminate);
+    return true;
 }
 
 void RemoveFaultTranslation() noexcept {
@@ -252,6 +276,8 @@ bool RunContained(void (*body)(void*), void* context) noexcept {
     EnterFixedFloatingPoint(hostState);
     CallScope scope{};
     scope.outer = CurrentScope();
+    // Asked here, outside any handler: the runtime makes the thread's count on first use.
+    scope.uncaughtAtEntry = std::uncaught_exceptions();
     TlsSetValue(g_scopeSlot, &scope);
     bool completed = false;
     try {

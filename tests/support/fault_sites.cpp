@@ -1,4 +1,4 @@
-#include "plugin/fault_sites.h"
+#include "support/fault_sites.h"
 
 #include <windows.h>
 
@@ -80,6 +80,16 @@ void NullWriteUnderOwners(int* released) {
 void NullWriteUnderNoexcept() {
     NotThrowing();
     g_call();
+}
+
+const std::vector<FaultSite>& OwnerlessFaultSites() {
+    static const std::vector<FaultSite> sites = {
+        {&NullWriteInLeaf, "null write in a leaf"},
+        {&NullWriteAfterCall, "null write after a call"},
+        {&NullWriteBeforeCall, "null write before any call"},
+        {&ArithmeticStop, ArithmeticStopName()},
+    };
+    return sites;
 }
 
 } // namespace fault_sites

@@ -1,6 +1,6 @@
-#include "plugin/headroom.h"
+#include "plugin/containment/headroom.h"
 
-#include "plugin/machine_registers.h"
+#include "plugin/containment/machine_registers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +18,13 @@ constexpr std::uintptr_t kStackNeeded = 96 * 1024;
 // Address space kept free beyond the paint's own bitmaps, for fonts and glyph caches.
 constexpr std::uint64_t kSpareAddressSpace = 8u * 1024 * 1024;
 #endif
+
+// Under Wine each committed range with protections of its own is a mapping of the Linux
+// process, and a process may have only so many (vm.max_map_count), whatever address space
+// is left. Without one the system's drawing code fails inside, unchecked, and leaves its
+// locks held. A paint takes two to four (its bitmaps, a font's file); the probe asks for
+// twice as many, at about 30 us a paint under Wine.
+constexpr std::size_t kMappingsNeeded = 8;
 
 std::size_t PageSize() noexcept {
     SYSTEM_INFO info;
@@ -63,13 +70,33 @@ void RearmStackGuard() noexcept {
     }
 }
 
-bool HasRoomToPaint(HDC target) noexcept {
+namespace {
+
+// Commits pages one apart inside a reservation: each splits off mappings of its own (two),
+// as the system's allocations would. Everything is given back.
+bool HasFreeMappings() noexcept {
+    const std::size_t page = PageSize();
+    constexpr std::size_t kCommits = kMappingsNeeded / 2;
+    auto* probe = static_cast<char*>(
+        VirtualAlloc(nullptr, (2 * kCommits + 1) * page, MEM_RESERVE, PAGE_NOACCESS));
+    if (probe == nullptr)
+        return false;
+    bool committed = true;
+    for (std::size_t i = 0; i < kCommits && committed; ++i)
+        committed =
+            VirtualAlloc(probe + (2 * i + 1) * page, page, MEM_COMMIT, PAGE_READWRITE) != nullptr;
+    VirtualFree(probe, 0, MEM_RELEASE);
+    return committed;
+}
+
 #if defined(_WIN64)
-    // A 64-bit process has terabytes of address space: a paint's few megabytes always fit,
-    // and the probe would only cost each paint a reservation.
-    (void)target;
+// A 64-bit process has terabytes of address space: a paint's few megabytes always fit, and
+// the probe would only cost each paint a reservation.
+bool HasAddressSpaceToPaint(HDC) noexcept {
     return true;
+}
 #else
+bool HasAddressSpaceToPaint(HDC target) noexcept {
     // The renderer's own bitmap has the target's format and size.
     std::uint64_t bitmapBytes = 0;
     BITMAP bitmap{};
@@ -86,7 +113,13 @@ bool HasRoomToPaint(HDC target) noexcept {
         return false;
     VirtualFree(probe, 0, MEM_RELEASE);
     return true;
+}
 #endif
+
+} // namespace
+
+bool HasRoomToPaint(HDC target) noexcept {
+    return HasFreeMappings() && HasAddressSpaceToPaint(target);
 }
 
 } // namespace pvw
