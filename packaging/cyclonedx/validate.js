@@ -8,10 +8,16 @@ const CDX = require('@cyclonedx/cyclonedx-library');
 async function main(file) {
   const text = fs.readFileSync(file, 'utf8');
   const version = JSON.parse(text).specVersion;
-  if (!Object.values(CDX.Spec.Version).includes(version)) {
-    throw new Error(`${file}: unknown CycloneDX specVersion ${JSON.stringify(version)}`);
+  // The validator itself refuses a version it has no schema for.
+  let errors;
+  try {
+    errors = await new CDX.Validation.JsonStrictValidator(version).validate(text);
+  } catch (error) {
+    if (error instanceof CDX.Validation.NotImplementedError) {
+      throw new Error(`${file}: unknown CycloneDX specVersion ${JSON.stringify(version)}`);
+    }
+    throw error;
   }
-  const errors = await new CDX.Validation.JsonStrictValidator(version).validate(text);
   if (errors !== null) {
     console.error(`${file} is not valid CycloneDX ${version}:\n${JSON.stringify(errors, null, 2)}`);
     process.exit(1);
