@@ -130,6 +130,19 @@ fi
 grep -q 'its CheckSum is wrong' "$work/stamp.out" || fail "a wrong CheckSum: $(cat "$work/stamp.out")"
 echo "ok: time stamps follow the contents: the same again, another after a change, a stale one and a wrong CheckSum caught"
 
+# INTEGRATING.md's look-up of a binary's symbol store key: the stamp and SizeOfImage in hex.
+block=$(awk '/package_test.sh runs this block/ {found = 1; next}
+             found && /^```sh$/ {inside = 1; next} inside && /^```$/ {exit} inside' \
+        "$source_dir/INTEGRATING.md")
+[ -n "$block" ] || fail "INTEGRATING.md has no command that prints a symbol store key"
+key=$(cd "$package" && bash -euo pipefail -c "$block") || fail "INTEGRATING.md's key command failed"
+header=$(od -An -tu4 -j60 -N4 "$package/x86/pvw.dll" | tr -d ' ')
+stamp=$(od -An -tu4 -j$((header + 8)) -N4 "$package/x86/pvw.dll" | tr -d ' ')
+size=$(od -An -tu4 -j$((header + 24 + 56)) -N4 "$package/x86/pvw.dll" | tr -d ' ')
+[ "$key" = "$(printf 'pvw.dll/%08X%x/pvw.dll' "$stamp" "$size")" ] ||
+    fail "INTEGRATING.md's key command says $key"
+echo "ok: INTEGRATING.md's command gives x86/pvw.dll's symbol store key, $key"
+
 # The schema validation the package check runs rejects a bill the schema does not allow.
 sed 's/"alg": "SHA-256"/"alg": "SHA-257"/' "$work/first/pattern-preview-$version/sbom.cdx.json" \
     >"$work/bad.cdx.json"
