@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a vendor package as a vendor gets it: unpacked into a temporary folder, its files,
-# checksums, version and debug links, its notices against the links of its binaries, its bill
-# of materials against the CycloneDX schema, its signatures, and each machine's DLL painting
-# from there alone.
+# checksums, time stamps, version and debug links, its notices against the links of its
+# binaries, its bill of materials against the CycloneDX schema, its signatures, and each
+# machine's DLL painting from there alone.
 #   check_package.sh ZIP X86_BIN [X64_BIN [ARM64_BIN]]
 # X86_BIN (X64_BIN, ARM64_BIN) holds the build's own pvw-render.exe and pvw.dll and the linker
 # maps of their links: the pictures painted from the package must be the ones they paint, and
