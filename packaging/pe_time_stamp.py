@@ -5,17 +5,36 @@
 
 A debugger and a symbol store know an image by its header's TimeDateStamp and SizeOfImage, so
 each build needs its own stamp; a time would make the package differ from run to run. The
-stamp is the first four bytes of the SHA-256 of the file with the stamp, the CheckSum and the
-certificate table's directory entry read as zero, up to the certificate table (none before
+stamp is the first four bytes of the SHA-256 of the file with the stamps, the CheckSum and
+the certificate table's directory entry read as zero, up to the certificate table (none before
 signing). Each file is first padded with zeros to a multiple of 8 bytes, as a signature would
 pad it, so that signing adds nothing the stamp covers. A CheckSum the link set is made valid
-again; one of 0 stays 0. Stamping a stamped file changes nothing.
+again; one of 0 stays 0. The debug directory's entries (ARM64's linker writes its own hash in
+them) take the same stamp, read as zero for the hash too. Stamping a stamped file changes
+nothing.
 """
 import hashlib
 import struct
 import sys
 
 CERTIFICATE_ENTRY = {0x10B: 24 + 128, 0x20B: 24 + 144}  # data directory 4, from the PE header
+DEBUG_ENTRY = {0x10B: 24 + 144, 0x20B: 24 + 160}  # data directory 6
+DEBUG_ENTRY_SIZE = 28
+
+
+def debug_stamp_offsets(data, header, magic):
+    """The file offsets of the time fields of the debug directory's entries."""
+    rva, size = struct.unpack_from("<II", data, header + DEBUG_ENTRY[magic])
+    if size == 0:
+        return []
+    sections = struct.unpack_from("<H", data, header + 6)[0]
+    table = header + 24 + struct.unpack_from("<H", data, header + 20)[0]
+    for index in range(sections):
+        address, raw_size, raw = struct.unpack_from("<III", data, table + 40 * index + 12)
+        if address <= rva and rva + size <= address + raw_size:
+            start = raw + rva - address
+            return [start + at + 4 for at in range(0, size, DEBUG_ENTRY_SIZE)]
+    sys.exit(f"pe_time_stamp: the debug directory at 0x{rva:x} is in no section")
 
 
 def pe_checksum(data, checksum_offset):
@@ -44,11 +63,14 @@ def stamp(path):
     if struct.unpack_from("<II", data, entry) != (0, 0):
         sys.exit(f"pe_time_stamp: {path} is signed already: a stamp would break its signature")
     data += bytes(-len(data) % 8)
-    stamp_offset, checksum_offset = header + 8, header + 24 + 64
+    checksum_offset = header + 24 + 64
+    stamp_offsets = [header + 8] + debug_stamp_offsets(data, header, magic)
     hashed = bytearray(data)
-    hashed[stamp_offset : stamp_offset + 4] = bytes(4)
-    hashed[checksum_offset : checksum_offset + 4] = bytes(4)
-    data[stamp_offset : stamp_offset + 4] = hashlib.sha256(hashed).digest()[:4]
+    for offset in stamp_offsets + [checksum_offset]:
+        hashed[offset : offset + 4] = bytes(4)
+    derived = hashlib.sha256(hashed).digest()[:4]
+    for offset in stamp_offsets:
+        data[offset : offset + 4] = derived
     if struct.unpack_from("<I", data, checksum_offset)[0] != 0:
         struct.pack_into("<I", data, checksum_offset, pe_checksum(data, checksum_offset))
     open(path, "wb").write(data)

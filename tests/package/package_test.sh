@@ -128,7 +128,25 @@ if "$source_dir/packaging/check_time_stamps.sh" "$work/checksum.dll" >"$work/sta
     fail "a wrong CheckSum passed the time stamps' check"
 fi
 grep -q 'its CheckSum is wrong' "$work/stamp.out" || fail "a wrong CheckSum: $(cat "$work/stamp.out")"
-echo "ok: time stamps follow the contents: the same again, another after a change, a stale one and a wrong CheckSum caught"
+# ARM64's debug directory entries carry the stamp too: one of another time is caught.
+if [ -f "$package/arm64/pvw.dll" ]; then
+    cp "$package/arm64/pvw.dll" "$work/debug-entry.dll"
+    python3 -B - "$source_dir/packaging" "$work/debug-entry.dll" <<'PYTHON'
+import struct, sys
+sys.path.insert(0, sys.argv[1])
+from pe_time_stamp import debug_stamp_offsets
+data = bytearray(open(sys.argv[2], "rb").read())
+header = struct.unpack_from("<I", data, 60)[0]
+data[debug_stamp_offsets(data, header, 0x20B)[0]] ^= 1
+open(sys.argv[2], "wb").write(data)
+PYTHON
+    if "$source_dir/packaging/check_time_stamps.sh" "$work/debug-entry.dll" >"$work/stamp.out"; then
+        fail "a debug directory entry of another time passed the time stamps' check"
+    fi
+    grep -q "debug directory entry's time is not the stamp" "$work/stamp.out" ||
+        fail "a debug directory entry of another time: $(cat "$work/stamp.out")"
+fi
+echo "ok: time stamps follow the contents: the same again, another after a change, a stale one, a debug entry of another time and a wrong CheckSum caught"
 
 # INTEGRATING.md's look-up of a binary's symbol store key: the stamp and SizeOfImage in hex.
 block=$(awk '/package_test.sh runs this block/ {found = 1; next}
