@@ -5,9 +5,10 @@
 # BIN holds a machine's pvw.dll and pvw-render.exe and the linker maps of their links. The
 # DLLs are stripped and their debug information goes beside them as pvw.dll.debug, linked by
 # name and checksum. Every .dll and .exe then gets a time stamp derived from its contents
-# (pe_time_stamp.py), by which a symbol store tells one build from another. THIRD_PARTY_NOTICES.txt and the bill of materials sbom.cdx.json name what
-# the maps say each binary holds (third_party.py). --sign signs every .dll and .exe after
-# stripping (sign_binaries.sh, whose variables give the certificate), so that SHA256SUMS and
+# (pe_time_stamp.py), by which a symbol store tells one build from another.
+# THIRD_PARTY_NOTICES.txt and the bill of materials sbom.cdx.json name what the maps say each
+# binary holds (third_party.py). --sign signs every .dll and .exe after stripping and
+# stamping (sign_binaries.sh, whose variables give the certificate), so that SHA256SUMS and
 # the bill list the signed files. The same inputs give the same bytes: files and zip entries
 # are dated EPOCH (default SOURCE_DATE_EPOCH, else the last commit's time), which is also the
 # signing time. A machine whose build is missing is left out after the rest is packaged, and
@@ -139,7 +140,8 @@ python3 -B "$here/third_party.py" notices --out "$folder/THIRD_PARTY_NOTICES.txt
 mapfile -t binaries < <(cd "$folder" &&
     find . -type f \( -name '*.dll' -o -name '*.exe' \) -printf '%P\n' | LC_ALL=C sort)
 # Stamped when final but for the signature, which covers the stamp.
-(cd "$folder" && python3 -B "$here/pe_time_stamp.py" "${binaries[@]}") || fail "could not stamp the binaries"
+(cd "$folder" && python3 -B "$here/pe_time_stamp.py" "${binaries[@]}") ||
+    fail "could not stamp the binaries"
 if [ -n "$sign" ]; then
     (cd "$folder" && "$here/sign_binaries.sh" "$epoch" "${binaries[@]}") || fail "signing failed"
 fi
