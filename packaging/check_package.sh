@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks a vendor package as a vendor gets it: unpacked into a temporary folder, its files,
-# checksums, version and debug links, its notices against the links of its binaries, its bill
-# of materials against the CycloneDX schema, its signatures, and each machine's DLL painting
-# from there alone.
+# checksums, time stamps, version and debug links, its notices against the links of its
+# binaries, its bill of materials against the CycloneDX schema, its signatures, and each
+# machine's DLL painting from there alone.
 #   check_package.sh ZIP X86_BIN [X64_BIN [ARM64_BIN]]
 # X86_BIN (X64_BIN, ARM64_BIN) holds the build's own pvw-render.exe and pvw.dll and the linker
 # maps of their links: the pictures painted from the package must be the ones they paint, and
@@ -118,6 +118,11 @@ done
 [ -z "${PVW_SIGN_CA_FILE:-}${PVW_EXPECT_SIGNED:-}" ] || [ $signed -gt 0 ] || fail "the binaries are not signed"
 pass "binaries: $signed signed${PVW_SIGN_CA_FILE:+ (verified)}, $unsigned unsigned"
 
+files=()
+for machine in "${machines[@]}"; do files+=("$machine/pvw.dll" "$machine/pvw-render.exe"); done
+(cd "$package" && "$here/check_time_stamps.sh" "${files[@]}") || fail "the binaries' time stamps are wrong"
+pass "binaries: each time stamp derived from its contents, none alike, CheckSums valid"
+
 header=$package/include/pvw.h
 numbers=$(for part in MAJOR MINOR PATCH; do
     sed -n "s/^#define PVW_VERSION_$part \([0-9]*\)$/\1/p" "$header"
@@ -155,8 +160,6 @@ check_machine() {
     done
     tables=$("$tools-objdump" -p "$dll")
     sections=$("$tools-objdump" -h "$dll")
-    grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970' <<<"$tables" ||
-        fail "$machine/pvw.dll carries a time stamp"
     ! grep -q '\.debug_' <<<"$sections" || fail "$machine/pvw.dll is not stripped"
     "$tools-objcopy" --dump-section .gnu_debuglink="$work/link" "$dll" 2>/dev/null ||
         fail "$machine/pvw.dll has no debug link"
@@ -179,7 +182,7 @@ check_machine() {
     line=$("$tools-addr2line" -e "$dll" "$(printf '0x%x' $((0x$base + 0x$rva)))")
     mv "$work/moved.debug" "$dir/pvw.dll.debug"
     [[ $line == '??:'* ]] || fail "$machine: source lines found without pvw.dll.debug"
-    pass "$machine: stripped, no time stamp, exports found in pvw.dll.debug through the link"
+    pass "$machine: stripped, exports found in pvw.dll.debug through the link"
 
     check_pictures "$machine" "$dir" "$reference" "$prefix"
 }
@@ -216,10 +219,11 @@ check_arm64() {
     for file in pvw.dll pvw-render.exe pvw.dll.debug; do
         llvm-objdump-14 -f "$dir/$file" | grep -q 'file format coff-arm64' ||
             fail "arm64/$file is not coff-arm64"
-        tables=$(llvm-objdump-14 -p "$dir/$file")
-        grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970' <<<"$tables" ||
-            fail "arm64/$file carries a time stamp"
     done
+    # The debug file is found by the DLL's debug link, not by a stamp: it keeps none.
+    tables=$(llvm-objdump-14 -p "$dir/pvw.dll.debug")
+    grep -q '^Time/Date[[:space:]]*Thu Jan  1 00:00:00 1970' <<<"$tables" ||
+        fail "arm64/pvw.dll.debug carries a time stamp"
     ! llvm-objdump-14 -h "$dll" | grep -q '\.debug_' || fail "arm64/pvw.dll is not stripped"
     llvm-readobj-14 --string-dump=.gnu_debuglink "$dll" | grep -q '\] pvw\.dll\.debug$' ||
         fail "arm64/pvw.dll has no debug link to pvw.dll.debug"
@@ -238,7 +242,7 @@ check_arm64() {
         [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
             fail "arm64: ordinal $ordinal resolves to '$line', not $export in its source"
     done
-    pass "arm64: stripped, no time stamp, linked to pvw.dll.debug, exports found in it"
+    pass "arm64: stripped, linked to pvw.dll.debug, exports found in it"
     check_arm64_pdb "$dir"
     RUN_WINE=$PVW_ARM64_WINE check_pictures arm64 "$dir" "$arm64_reference" "$PVW_ARM64_WINE_PREFIX"
 }

@@ -4,9 +4,11 @@
 #                   [--epoch SECONDS] [--sign]
 # BIN holds a machine's pvw.dll and pvw-render.exe and the linker maps of their links. The
 # DLLs are stripped and their debug information goes beside them as pvw.dll.debug, linked by
-# name and checksum. THIRD_PARTY_NOTICES.txt and the bill of materials sbom.cdx.json name what
-# the maps say each binary holds (third_party.py). --sign signs every .dll and .exe after
-# stripping (sign_binaries.sh, whose variables give the certificate), so that SHA256SUMS and
+# name and checksum. Every .dll and .exe then gets a time stamp derived from its contents
+# (pe_time_stamp.py), by which a symbol store tells one build from another.
+# THIRD_PARTY_NOTICES.txt and the bill of materials sbom.cdx.json name what the maps say each
+# binary holds (third_party.py). --sign signs every .dll and .exe after stripping and
+# stamping (sign_binaries.sh, whose variables give the certificate), so that SHA256SUMS and
 # the bill list the signed files. The same inputs give the same bytes: files and zip entries
 # are dated EPOCH (default SOURCE_DATE_EPOCH, else the last commit's time), which is also the
 # signing time. A machine whose build is missing is left out after the rest is packaged, and
@@ -42,7 +44,8 @@ folder=$dist/$name
 zip=$dist/$name.zip
 
 # Copies one machine's binaries into the package. The PE header's time stamp stays 0, as the
-# linker left it: objcopy would write the current time unless told the epoch.
+# linker left it, until the package stamps it: objcopy would write the current time unless
+# told the epoch.
 add_machine() {
     local machine=$1 bin=$2 tools=$3 format=$4 out=$folder/$1
     local objcopy=$tools-objcopy file
@@ -59,8 +62,8 @@ add_machine() {
     SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
 }
 
-# The ARM64 linker puts a hash of the contents where the link time goes (/Brepro); the package's
-# files carry 0 there, as the others do.
+# The ARM64 linker puts a hash of the contents where the link time goes (/Brepro), of the
+# unstripped file; the debug file carries 0 there, as the others' do.
 zero_time_stamp() { # FILE
     local header
     header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
@@ -95,7 +98,6 @@ add_arm64() {
     # A Windows debugger finds the PDB by the name and GUID in the DLL's debug directory.
     cp "$bin/pvw.pdb" "$out/pvw.pdb"
     "$objcopy" --strip-all "$bin/pvw-render.exe" "$out/pvw-render.exe"
-    for file in pvw.dll pvw-render.exe; do zero_time_stamp "$out/$file"; done
     drop_debug_directory "$out/pvw-render.exe"
 }
 
@@ -135,10 +137,13 @@ grep -q "^#define PVW_VERSION_STRING \"$version\"$" "$folder/include/pvw.h" ||
 
 python3 -B "$here/third_party.py" notices --out "$folder/THIRD_PARTY_NOTICES.txt" \
     --version "$version" "${links[@]}" || fail "could not write the third-party notices"
+mapfile -t binaries < <(cd "$folder" &&
+    find . -type f \( -name '*.dll' -o -name '*.exe' \) -printf '%P\n' | LC_ALL=C sort)
+# Stamped when final but for the signature, which covers the stamp.
+(cd "$folder" && python3 -B "$here/pe_time_stamp.py" "${binaries[@]}") ||
+    fail "could not stamp the binaries"
 if [ -n "$sign" ]; then
-    mapfile -t signed < <(cd "$folder" &&
-        find . -type f \( -name '*.dll' -o -name '*.exe' \) -printf '%P\n' | LC_ALL=C sort)
-    (cd "$folder" && "$here/sign_binaries.sh" "$epoch" "${signed[@]}") || fail "signing failed"
+    (cd "$folder" && "$here/sign_binaries.sh" "$epoch" "${binaries[@]}") || fail "signing failed"
 fi
 python3 -B "$here/third_party.py" sbom --out "$folder/sbom.cdx.json" --version "$version" \
     --epoch "$epoch" --package "$folder" "${links[@]}" || fail "could not write the bill of materials"

@@ -101,6 +101,66 @@ arm64/pvw.dll ${arm64:-none}/pvw.dll.map libc++abi
 TABLE
 echo "ok: on $checked machines the notices' check fails for a component struck out, a notice missing, an unknown library"
 
+# The time stamps: stamping a stamped binary changes nothing; a byte of its code changed, it
+# fails the check until stamped again, and then carries another stamp; a wrong CheckSum fails.
+package=$work/first/pattern-preview-$version
+for binary in x86/pvw.dll x64/pvw-render.exe arm64/pvw.dll; do
+    [ -f "$package/$binary" ] || continue
+    copy=$work/stamped-$(tr / - <<<"$binary")
+    cp "$package/$binary" "$copy"
+    python3 -B "$source_dir/packaging/pe_time_stamp.py" "$copy"
+    cmp -s "$copy" "$package/$binary" || fail "stamping $binary again changed it"
+    offset=$(($(stat -c %s "$copy") / 3))
+    byte=$(od -An -tu1 -j$offset -N1 "$copy" | tr -d ' ')
+    printf "\\$(printf '%03o' $((byte ^ 1)))" | dd of="$copy" bs=1 seek=$offset conv=notrunc status=none
+    if "$source_dir/packaging/check_time_stamps.sh" "$copy" >"$work/stamp.out"; then
+        fail "$binary with a byte changed passed the time stamps' check"
+    fi
+    grep -q 'its time stamp holds' "$work/stamp.out" || fail "$binary changed: $(cat "$work/stamp.out")"
+    python3 -B "$source_dir/packaging/pe_time_stamp.py" "$copy"
+    "$source_dir/packaging/check_time_stamps.sh" "$copy" "$package/$binary" ||
+        fail "$binary changed and stamped again"
+done
+header=$(od -An -tu4 -j60 -N4 "$package/x86/pvw.dll" | tr -d ' ')
+cp "$package/x86/pvw.dll" "$work/checksum.dll"
+printf '\x01\x02' | dd of="$work/checksum.dll" bs=1 seek=$((header + 88)) conv=notrunc status=none
+if "$source_dir/packaging/check_time_stamps.sh" "$work/checksum.dll" >"$work/stamp.out"; then
+    fail "a wrong CheckSum passed the time stamps' check"
+fi
+grep -q 'its CheckSum is wrong' "$work/stamp.out" || fail "a wrong CheckSum: $(cat "$work/stamp.out")"
+# ARM64's debug directory entries carry the stamp too: one of another time is caught.
+if [ -f "$package/arm64/pvw.dll" ]; then
+    cp "$package/arm64/pvw.dll" "$work/debug-entry.dll"
+    python3 -B - "$source_dir/packaging" "$work/debug-entry.dll" <<'PYTHON'
+import struct, sys
+sys.path.insert(0, sys.argv[1])
+from pe_time_stamp import debug_stamp_offsets
+data = bytearray(open(sys.argv[2], "rb").read())
+header = struct.unpack_from("<I", data, 60)[0]
+data[debug_stamp_offsets(data, header, 0x20B)[0]] ^= 1
+open(sys.argv[2], "wb").write(data)
+PYTHON
+    if "$source_dir/packaging/check_time_stamps.sh" "$work/debug-entry.dll" >"$work/stamp.out"; then
+        fail "a debug directory entry of another time passed the time stamps' check"
+    fi
+    grep -q "debug directory entry's time is not the stamp" "$work/stamp.out" ||
+        fail "a debug directory entry of another time: $(cat "$work/stamp.out")"
+fi
+echo "ok: time stamps follow the contents: the same again, another after a change, a stale one, a debug entry of another time and a wrong CheckSum caught"
+
+# INTEGRATING.md's look-up of a binary's symbol store key: the stamp and SizeOfImage in hex.
+block=$(awk '/package_test.sh runs this block/ {found = 1; next}
+             found && /^```sh$/ {inside = 1; next} inside && /^```$/ {exit} inside' \
+        "$source_dir/INTEGRATING.md")
+[ -n "$block" ] || fail "INTEGRATING.md has no command that prints a symbol store key"
+key=$(cd "$package" && bash -euo pipefail -c "$block") || fail "INTEGRATING.md's key command failed"
+header=$(od -An -tu4 -j60 -N4 "$package/x86/pvw.dll" | tr -d ' ')
+stamp=$(od -An -tu4 -j$((header + 8)) -N4 "$package/x86/pvw.dll" | tr -d ' ')
+size=$(od -An -tu4 -j$((header + 24 + 56)) -N4 "$package/x86/pvw.dll" | tr -d ' ')
+[ "$key" = "$(printf 'pvw.dll/%08X%x/pvw.dll' "$stamp" "$size")" ] ||
+    fail "INTEGRATING.md's key command says $key"
+echo "ok: INTEGRATING.md's command gives x86/pvw.dll's symbol store key, $key"
+
 # The schema validation the package check runs rejects a bill the schema does not allow.
 sed 's/"alg": "SHA-256"/"alg": "SHA-257"/' "$work/first/pattern-preview-$version/sbom.cdx.json" \
     >"$work/bad.cdx.json"

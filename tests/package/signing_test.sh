@@ -72,6 +72,15 @@ if osslsigncode verify -CAfile "$work/root.pem" -in "$work/flipped.dll" >/dev/nu
 fi
 echo "ok: a flipped byte fails the verification"
 
+# A stamp written after signing would break the signature: the stamping tool refuses.
+cp "$package/x86/pvw.dll" "$work/signed.dll"
+if python3 -B "$source_dir/packaging/pe_time_stamp.py" "$work/signed.dll" 2>"$work/stamp.err"; then
+    fail "a signed DLL was stamped"
+fi
+grep -q 'is signed already' "$work/stamp.err" || fail "stamping a signed DLL: $(cat "$work/stamp.err")"
+cmp -s "$work/signed.dll" "$package/x86/pvw.dll" || fail "stamping a signed DLL changed it"
+echo "ok: a signed binary is not stamped again"
+
 # The package check of a vendor: files, bill and checksums of the signed files, every
 # signature verified, each machine's signed DLL loading and painting the build's picture.
 PVW_EXPECT_SIGNED=1 PVW_SIGN_CA_FILE=$work/root.pem \
