@@ -14,12 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,45 +153,50 @@ TEST(LoadCycles, TenThousandLoadsPaintAlikeAndGiveBackWhatTheyTook) {
 }
 
 // A host thread that lives across many loads and runs what it is given, one job at a time.
+// It hands jobs over with events made up front: the standard library's mutex makes a kernel
+// event of its own the first time two threads contend for it, which may happen in any cycle
+// and would count as a handle the loads left behind.
 class HostThread {
 public:
-    HostThread() : thread_([this] { Serve(); }) {}
+    HostThread()
+        : start_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+        if (start_ && done_)
+            thread_.reset(CreateThread(nullptr, 0, &HostThread::Serve, this, 0, nullptr));
+    }
     ~HostThread() {
+        if (!thread_)
+            return;
         Run(nullptr);
-        thread_.join();
+        WaitForSingleObject(thread_.get(), INFINITE);
     }
     HostThread(const HostThread&) = delete;
     HostThread& operator=(const HostThread&) = delete;
 
+    bool ok() const noexcept { return static_cast<bool>(thread_); }
     // Runs the job on this thread and waits for it; a null job ends the thread.
     void Run(std::function<void()> job) {
-        std::unique_lock<std::mutex> lock(mutex_);
         job_ = std::move(job);
-        pending_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return !pending_; });
+        SetEvent(start_.get());
+        WaitForSingleObject(done_.get(), INFINITE);
     }
 
 private:
-    void Serve() {
+    static DWORD WINAPI Serve(void* self) {
+        auto& host = *static_cast<HostThread*>(self);
         for (;;) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return pending_; });
-            const bool stop = !job_;
+            WaitForSingleObject(host.start_.get(), INFINITE);
+            const bool stop = !host.job_;
             if (!stop)
-                job_();
-            pending_ = false;
-            changed_.notify_all();
+                host.job_();
+            SetEvent(host.done_.get());
             if (stop)
-                return;
+                return 0;
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    pvw::unique_kernel_handle start_, done_, thread_;
     std::function<void()> job_;
-    bool pending_ = false;
-    std::thread thread_;
 };
 
 DWORD WINAPI RunJob(void* job) {
@@ -217,6 +219,7 @@ TEST(LoadCycles, ThreadsOtherThanTheLoaderPaintInEveryLoad) {
     const Picture expected = ExpectedPicture();
     ASSERT_FALSE(testing::Test::HasFailure());
     HostThread lasting;
+    ASSERT_TRUE(lasting.ok());
     const UseOfALoad paint = [&](const PluginLibrary& library, PVW_OBJECT object) {
         Picture onLasting, onFresh;
         lasting.Run([&] { onLasting = PaintAndFault(library, object); });
