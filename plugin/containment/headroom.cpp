@@ -98,9 +98,9 @@ bool CommitsInFreshReservation(std::size_t bytes, std::size_t page) noexcept {
 
 #if defined(_WIN64)
 // A 64-bit process has terabytes of address space, so a paint's few megabytes always fit.
-// The probe's pages stay reserved between paints: committing and decommitting them costs
-// each paint a fifth fewer system calls than a reservation of its own. A paint on another
-// thread meanwhile takes one of its own.
+// The probe's pages stay reserved between paints: committing and decommitting them takes
+// five system calls, a reservation of their own six. A paint on another thread meanwhile
+// takes one of its own.
 class KeptProbe {
 public:
     KeptProbe() = default;
