@@ -62,8 +62,9 @@
 //   under never delivers one.)
 //
 // Cost: one TLS look-up and a few floating-point register moves per exported call; per
-// paint the probe of memory mappings (about 30 us under Wine) and on x86 one reservation of
-// address space (10 to 20 us); the handler does nothing for faults outside a contained call.
+// paint the probe of memory mappings, five system calls (about 17 us under Wine; on x86 six,
+// in the reservation that proves the address space, about 22 us); the handler does nothing
+// for faults outside a contained call.
 #include "plugin/containment/fault_guard.h"
 
 #include "plugin/containment/fault_guard_machine.h"

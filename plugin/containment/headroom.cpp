@@ -23,8 +23,11 @@ constexpr std::uint64_t kSpareAddressSpace = 8u * 1024 * 1024;
 // process, and a process may have only so many (vm.max_map_count), whatever address space
 // is left. Without one the system's drawing code fails inside, unchecked, and leaves its
 // locks held. A paint takes two to four (its bitmaps, a font's file); the probe asks for
-// twice as many, at about 30 us a paint under Wine.
+// twice as many.
 constexpr std::size_t kMappingsNeeded = 8;
+// Each page committed between two reserved ones splits one mapping into three.
+constexpr std::size_t kProbeCommits = kMappingsNeeded / 2;
+constexpr std::size_t kProbePages = 2 * kProbeCommits + 1;
 
 std::size_t PageSize() noexcept {
     SYSTEM_INFO info;
@@ -72,31 +75,85 @@ void RearmStackGuard() noexcept {
 
 namespace {
 
-// Commits pages one apart inside a reservation: each splits off mappings of its own (two),
-// as the system's allocations would. Everything is given back.
-bool HasFreeMappings() noexcept {
-    const std::size_t page = PageSize();
-    constexpr std::size_t kCommits = kMappingsNeeded / 2;
-    auto* probe = static_cast<char*>(
-        VirtualAlloc(nullptr, (2 * kCommits + 1) * page, MEM_RESERVE, PAGE_NOACCESS));
-    if (probe == nullptr)
+// Only the mappings a commit splits off prove anything: whether a reservation alone takes
+// one is the system's affair.
+bool CommitPagesApart(char* reservation, std::size_t page) noexcept {
+    for (std::size_t i = 0; i < kProbeCommits; ++i)
+        if (VirtualAlloc(reservation + (2 * i + 1) * page, page, MEM_COMMIT, PAGE_READWRITE) ==
+            nullptr)
+            return false;
+    return true;
+}
+
+// Everything is given back, whatever the answer.
+bool CommitsInFreshReservation(std::size_t bytes, std::size_t page) noexcept {
+    auto* reservation =
+        static_cast<char*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS));
+    if (reservation == nullptr)
         return false;
-    bool committed = true;
-    for (std::size_t i = 0; i < kCommits && committed; ++i)
-        committed =
-            VirtualAlloc(probe + (2 * i + 1) * page, page, MEM_COMMIT, PAGE_READWRITE) != nullptr;
-    VirtualFree(probe, 0, MEM_RELEASE);
+    const bool committed = CommitPagesApart(reservation, page);
+    VirtualFree(reservation, 0, MEM_RELEASE);
     return committed;
 }
 
 #if defined(_WIN64)
-// A 64-bit process has terabytes of address space: a paint's few megabytes always fit, and
-// the probe would only cost each paint a reservation.
-bool HasAddressSpaceToPaint(HDC) noexcept {
-    return true;
+// A 64-bit process has terabytes of address space, so a paint's few megabytes always fit.
+// The probe's pages stay reserved between paints: committing and decommitting them takes
+// five system calls, a reservation of their own six. A paint on another thread meanwhile
+// takes one of its own.
+class KeptProbe {
+public:
+    KeptProbe() = default;
+    // At FreeLibrary too, with the rest of the module's statics.
+    ~KeptProbe() {
+        if (reservation_ != nullptr)
+            VirtualFree(reservation_, 0, MEM_RELEASE);
+    }
+    KeptProbe(const KeptProbe&) = delete;
+    KeptProbe& operator=(const KeptProbe&) = delete;
+
+    bool HasFreeMappings() noexcept {
+        const std::size_t page = PageSize();
+        if (!TryAcquireSRWLockExclusive(&lock_))
+            return CommitsInFreshReservation(kProbePages * page, page);
+        const bool free = CommitAndDecommit(page);
+        ReleaseSRWLockExclusive(&lock_);
+        return free;
+    }
+
+private:
+    bool CommitAndDecommit(std::size_t page) noexcept {
+        if (reservation_ == nullptr)
+            reservation_ = static_cast<char*>(
+                VirtualAlloc(nullptr, kProbePages * page, MEM_RESERVE, PAGE_NOACCESS));
+        if (reservation_ == nullptr)
+            return false;
+        const bool committed = CommitPagesApart(reservation_, page);
+        // Decommitting the whole merges its mappings into one again. Without room the
+        // reservation goes too: a host short of mappings gets every one back.
+        const bool merged = VirtualFree(reservation_, kProbePages * page, MEM_DECOMMIT) != FALSE;
+        if (!committed || !merged) {
+            VirtualFree(reservation_, 0, MEM_RELEASE);
+            reservation_ = nullptr;
+        }
+        return committed && merged;
+    }
+
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    char* reservation_ = nullptr;
+};
+
+KeptProbe g_keptProbe;
+
+} // namespace
+
+bool HasRoomToPaint(HDC) noexcept {
+    return g_keptProbe.HasFreeMappings();
 }
 #else
-bool HasAddressSpaceToPaint(HDC target) noexcept {
+// The probe's pages lie in the reservation that proves the address space (far larger than
+// they need): one reservation for both.
+std::size_t BytesToReserve(HDC target) noexcept {
     // The renderer's own bitmap has the target's format and size.
     std::uint64_t bitmapBytes = 0;
     BITMAP bitmap{};
@@ -107,19 +164,17 @@ bool HasAddressSpaceToPaint(HDC target) noexcept {
                       static_cast<std::uint64_t>(bitmap.bmHeight);
     const std::uint64_t needed = bitmapBytes + kSpareAddressSpace;
     if (needed > SIZE_MAX)
-        return false;
-    void* probe = VirtualAlloc(nullptr, static_cast<SIZE_T>(needed), MEM_RESERVE, PAGE_NOACCESS);
-    if (probe == nullptr)
-        return false;
-    VirtualFree(probe, 0, MEM_RELEASE);
-    return true;
+        return 0;
+    return static_cast<std::size_t>(needed);
 }
-#endif
 
 } // namespace
 
 bool HasRoomToPaint(HDC target) noexcept {
-    return HasFreeMappings() && HasAddressSpaceToPaint(target);
+    const std::size_t page = PageSize();
+    const std::size_t bytes = BytesToReserve(target);
+    return bytes != 0 && CommitsInFreshReservation(bytes, page);
 }
+#endif
 
 } // namespace pvw
