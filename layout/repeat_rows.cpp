@@ -1,6 +1,5 @@
 // The text tiled over the page in rows at its angle.
 #include "layout/glyph_run.h"
-#include "layout/ink_overhang.h"
 #include "layout/placement_geometry.h"
 #include "layout/stamped_copies.h"
 #include "layout/visible_glyphs.h"
@@ -89,8 +88,9 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     TurnedFrame frame;
     if (knownFont) {
         const double escapement = font.lfEscapement / 10.0;
-        CellOverhang overhang =
-            MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
+        CellOverhang overhang = Shaping()
+                                    .InkOverhang(dc, text, run, extent)
+                                    .value_or(UniformOverhang(CellMargin(extent)));
         // The pens the system draws by may run past the measured extent.
         if (partial) {
             overhang.before = std::max(overhang.before, -glyphs->inkStart());
