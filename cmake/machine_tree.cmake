@@ -5,7 +5,7 @@
 include(ExternalProject)
 
 # pvw_add_machine_tree(NAME TOOLCHAIN FILE [ARGS -Dx=y ...]): the tree NAME in NAME/, target
-# pvw_NAME, its folder in PVW_<NAME>_BINARY_DIR.
+# pvw_NAME (pvw_NAME-configure configures it only), its folder in PVW_<NAME>_BINARY_DIR.
 function(pvw_add_machine_tree name)
     cmake_parse_arguments(M "" "TOOLCHAIN" "ARGS" ${ARGN})
     string(TOUPPER ${name} upper)
@@ -21,7 +21,10 @@ function(pvw_add_machine_tree name)
             ${M_ARGS}
         INSTALL_COMMAND ""
         # Its own build decides what is out of date.
-        BUILD_ALWAYS TRUE)
+        BUILD_ALWAYS TRUE
+        # pvw_NAME-configure: the tree configured alone, so that a tool of it can be built
+        # without the rest (./run preview --x64).
+        STEP_TARGETS configure)
 
     # ctest in this tree also reads the other tree's tests (once it has been configured).
     set(tests ${CMAKE_BINARY_DIR}/${name}_tests.cmake)

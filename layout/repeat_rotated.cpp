@@ -1,6 +1,6 @@
 // Tiled rows with every second row turned upside down.
+#include "glyphs/glyph_run.h"
 #include "handles/gdi_handles.h"
-#include "layout/glyph_run.h"
 #include "layout/placement_geometry.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"

@@ -1,11 +1,12 @@
 // The text tiled over the page in rows at its angle.
-#include "layout/glyph_run.h"
+#include "glyphs/angles.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
+#include "glyphs/stamped_copies.h"
+#include "glyphs/visible_glyphs.h"
 #include "layout/placement_geometry.h"
-#include "layout/stamped_copies.h"
-#include "layout/visible_glyphs.h"
 #include "plugin/settings/numeric_text.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The text drawn once, at one of seven places.
-#include "layout/glyph_run.h"
+#include "glyphs/angles.h"
+#include "glyphs/glyph_run.h"
+#include "glyphs/stamped_copies.h"
+#include "glyphs/visible_glyphs.h"
 #include "layout/placement_geometry.h"
-#include "layout/stamped_copies.h"
-#include "layout/visible_glyphs.h"
 #include "plugin/settings/vocabulary.h"
-#include "renderer/paint_constants.h"
 #include "renderer/preview_renderer.h"
 
 namespace pvw {

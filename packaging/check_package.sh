@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Checks a vendor package as a vendor gets it: unpacked into a temporary folder, its files,
-# checksums, version and debug links, and each machine's DLL painting from there alone.
+# checksums, version and debug links, its notices against the links of its binaries, its bill
+# of materials against the CycloneDX schema, its signatures, and each machine's DLL painting
+# from there alone.
 #   check_package.sh ZIP X86_BIN [X64_BIN [ARM64_BIN]]
-# X86_BIN (X64_BIN, ARM64_BIN) holds the build's own pvw-render.exe and pvw.dll: the pictures
-# painted from the package must be the ones they paint. An X64_BIN or ARM64_BIN that holds no
+# X86_BIN (X64_BIN, ARM64_BIN) holds the build's own pvw-render.exe and pvw.dll and the linker
+# maps of their links: the pictures painted from the package must be the ones they paint, and
+# the notices must name every component the maps show. The schema validator is the CycloneDX
+# library installed in the build tree (PVW_CYCLONEDX_MODULES, default X86_BIN/../cyclonedx/
+# node_modules). The binaries are signed all or none; with PVW_EXPECT_SIGNED=1 all, and
+# PVW_SIGN_CA_FILE, when set, is the certificate file their signatures must verify against. An X64_BIN or ARM64_BIN that holds no
 # build is not required in the package. The x64 programs run in PVW_WINE64_PREFIX when it is
 # set; the ARM64 ones through the command PVW_ARM64_WINE (a Wine of ARM64 programs) in
 # PVW_ARM64_WINE_PREFIX.
@@ -31,7 +37,8 @@ if [ -f "$x64_reference/pvw.dll" ] || [ -d "$package/x64" ]; then machines+=(x64
 if [ -f "$arm64_reference/pvw.dll" ] || [ -d "$package/arm64" ]; then machines+=(arm64); fi
 
 # The files, no more and no fewer.
-expected="INTEGRATING.md LICENSE SHA256SUMS include/pvw.h include/pvw_settings.h"
+expected="INTEGRATING.md LICENSE SHA256SUMS THIRD_PARTY_NOTICES.txt include/pvw.h include/pvw_settings.h"
+expected+=" sbom.cdx.json"
 for machine in "${machines[@]}"; do
     expected+=" $machine/pvw-render.exe $machine/pvw.dll $machine/pvw.dll.debug"
 done
@@ -47,6 +54,69 @@ listed=$(awk '{print $2}' "$package/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' ')
 [ "$listed" = "$(tr ' ' '\n' <<<"${want/SHA256SUMS /}" | grep . | tr '\n' ' ')" ] ||
     fail "SHA256SUMS lists $listed"
 pass "SHA256SUMS covers every other file"
+
+reference_of() { # MACHINE
+    case $1 in
+        x64) printf '%s\n' "$x64_reference" ;;
+        arm64) printf '%s\n' "$arm64_reference" ;;
+        *) printf '%s\n' "$x86_reference" ;;
+    esac
+}
+
+# What the notices name against what each binary's link took in, machine by machine.
+links=()
+for machine in "${machines[@]}"; do
+    for file in pvw.dll pvw-render.exe; do
+        map=$(reference_of "$machine")/$file.map
+        [ -f "$map" ] || fail "$machine: no linker map $map to check the notices against"
+        links+=("$machine/$file=$map")
+    done
+done
+python3 -B "$here/third_party.py" check --notices "$package/THIRD_PARTY_NOTICES.txt" "${links[@]}" ||
+    fail "THIRD_PARTY_NOTICES.txt does not name every component the binaries link"
+pass "THIRD_PARTY_NOTICES.txt names every component each binary links"
+
+modules=${PVW_CYCLONEDX_MODULES:-$x86_reference/../cyclonedx/node_modules}
+[ -d "$modules/@cyclonedx/cyclonedx-library" ] ||
+    fail "no CycloneDX library in $modules (./run test and ./run package install it: target pvw_cyclonedx)"
+NODE_PATH=$modules node "$here/cyclonedx/validate.js" "$package/sbom.cdx.json" >/dev/null ||
+    fail "sbom.cdx.json is not valid CycloneDX"
+python3 - "$package" <<'PYTHON' || fail "sbom.cdx.json does not list the shipped files as they are"
+import hashlib, json, os, sys
+package = sys.argv[1]
+bom = json.load(open(os.path.join(package, "sbom.cdx.json"), encoding="utf-8"))
+listed = {c["name"]: c["hashes"][0]["content"] for c in bom["components"] if c["type"] == "file"}
+shipped = sorted(os.path.relpath(os.path.join(d, n), package) for d, _, names in os.walk(package)
+                 for n in names if n not in ("sbom.cdx.json", "SHA256SUMS"))
+for name in shipped:
+    digest = hashlib.sha256(open(os.path.join(package, name), "rb").read()).hexdigest()
+    if listed.get(name) != digest:
+        sys.exit(f"{name}: listed as {listed.get(name)}, is {digest}")
+if sorted(listed) != shipped:
+    sys.exit(f"the bill lists {sorted(listed)}, the package holds {shipped}")
+PYTHON
+pass "sbom.cdx.json is valid CycloneDX and lists every shipped file's SHA-256"
+
+# Signed all or none: one unsigned binary among signed ones is a package half signed.
+signed=0 unsigned=0
+for machine in "${machines[@]}"; do
+    for file in pvw.dll pvw-render.exe; do
+        if osslsigncode extract-signature -in "$package/$machine/$file" -out "$work/signature" \
+                >/dev/null 2>&1; then
+            signed=$((signed + 1))
+            if [ -n "${PVW_SIGN_CA_FILE:-}" ]; then
+                osslsigncode verify -CAfile "$PVW_SIGN_CA_FILE" -in "$package/$machine/$file" \
+                    >"$work/verify" 2>&1 || { cat "$work/verify"; fail "$machine/$file: its signature does not verify"; }
+            fi
+        else
+            unsigned=$((unsigned + 1))
+        fi
+        rm -f "$work/signature"
+    done
+done
+[ $signed -eq 0 ] || [ $unsigned -eq 0 ] || fail "$signed binaries are signed and $unsigned are not"
+[ -z "${PVW_SIGN_CA_FILE:-}${PVW_EXPECT_SIGNED:-}" ] || [ $signed -gt 0 ] || fail "the binaries are not signed"
+pass "binaries: $signed signed${PVW_SIGN_CA_FILE:+ (verified)}, $unsigned unsigned"
 
 header=$package/include/pvw.h
 numbers=$(for part in MAJOR MINOR PATCH; do

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # The package for driver vendors: DIST/pattern-preview-VERSION/ and the same as a zip.
 #   make_package.sh --dist DIR --version VERSION --x86 BIN [--x64 BIN] [--arm64 BIN]
-#                   [--epoch SECONDS]
-# BIN holds a machine's pvw.dll and pvw-render.exe. The DLLs are stripped and their debug
-# information goes beside them as pvw.dll.debug, linked by name and checksum. The same
-# inputs give the same bytes: files and zip entries are dated EPOCH (default
-# SOURCE_DATE_EPOCH, else the last commit's time). A machine whose build is missing is left
-# out after the rest is packaged, and the exit status is then 3.
+#                   [--epoch SECONDS] [--sign]
+# BIN holds a machine's pvw.dll and pvw-render.exe and the linker maps of their links. The
+# DLLs are stripped and their debug information goes beside them as pvw.dll.debug, linked by
+# name and checksum. THIRD_PARTY_NOTICES.txt and the bill of materials sbom.cdx.json name what
+# the maps say each binary holds (third_party.py). --sign signs every .dll and .exe after
+# stripping (sign_binaries.sh, whose variables give the certificate), so that SHA256SUMS and
+# the bill list the signed files. The same inputs give the same bytes: files and zip entries
+# are dated EPOCH (default SOURCE_DATE_EPOCH, else the last commit's time), which is also the
+# signing time. A machine whose build is missing is left out after the rest is packaged, and
+# the exit status is then 3. A failure leaves no package behind.
 set -euo pipefail
 here=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" && pwd)
 root=$(dirname "$here")
 
 fail() { printf 'make_package: %s\n' "$*" >&2; exit 1; }
 
-dist='' version='' x86='' x64='' arm64='' epoch=${SOURCE_DATE_EPOCH:-}
+dist='' version='' x86='' x64='' arm64='' epoch=${SOURCE_DATE_EPOCH:-} sign=''
 while [ $# -gt 0 ]; do
+    [ "$1" = --sign ] && { sign=1; shift; continue; }
     case $1 in
         --dist|--version|--x86|--x64|--arm64|--epoch) [ $# -ge 2 ] || fail "$1 needs a value" ;;
         *) fail "unknown argument '$1'" ;;
@@ -94,16 +99,33 @@ add_arm64() {
     drop_debug_directory "$out/pvw-render.exe"
 }
 
+# The binaries of a packaged machine and their linker maps, as third_party.py takes them.
+links=()
+add_links() { # MACHINE BIN
+    local file
+    for file in pvw.dll pvw-render.exe; do
+        [ -f "$2/$file.map" ] || fail "$2/$file.map is missing: the build writes the linker map of $file"
+        links+=("$1/$file=$2/$file.map")
+    done
+}
+
 rm -rf "$folder" "$zip"
+# Nothing half-made stays behind, above all no package that was to be signed and is not.
+trap 'status=$?; [ $status -eq 0 ] || [ $status -eq 3 ] || rm -rf "$folder" "$zip"' EXIT
 mkdir -p "$folder/include"
 add_machine x86 "$x86" i686-w64-mingw32 pei-i386 ||
     fail "no x86 build in '$x86' (pvw.dll and pvw-render.exe)"
+add_links x86 "$x86"
 missing=''
 if [ -z "$x64" ] || ! add_machine x64 "$x64" x86_64-w64-mingw32 pei-x86-64; then
     missing="no x64 build in '${x64:-(none given)}' (pvw.dll and pvw-render.exe)"
+else
+    add_links x64 "$x64"
 fi
 if [ -n "$arm64" ] && ! add_arm64 "$arm64"; then
     missing="${missing:+$missing; }no arm64 build in '$arm64' (pvw.dll, pvw.pdb and pvw-render.exe)"
+elif [ -n "$arm64" ]; then
+    add_links arm64 "$arm64"
 fi
 cp "$root/include/pvw.h" "$root/include/pvw_settings.h" "$folder/include/"
 cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"
@@ -111,6 +133,15 @@ cp "$root/INTEGRATING.md" "$root/LICENSE" "$folder/"
 grep -q "^#define PVW_VERSION_STRING \"$version\"$" "$folder/include/pvw.h" ||
     fail "include/pvw.h does not name version $version"
 
+python3 -B "$here/third_party.py" notices --out "$folder/THIRD_PARTY_NOTICES.txt" \
+    --version "$version" "${links[@]}" || fail "could not write the third-party notices"
+if [ -n "$sign" ]; then
+    mapfile -t signed < <(cd "$folder" &&
+        find . -type f \( -name '*.dll' -o -name '*.exe' \) -printf '%P\n' | LC_ALL=C sort)
+    (cd "$folder" && "$here/sign_binaries.sh" "$epoch" "${signed[@]}") || fail "signing failed"
+fi
+python3 -B "$here/third_party.py" sbom --out "$folder/sbom.cdx.json" --version "$version" \
+    --epoch "$epoch" --package "$folder" "${links[@]}" || fail "could not write the bill of materials"
 (cd "$folder" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort |
     xargs -d '\n' sha256sum >SHA256SUMS)
 find "$folder" -exec touch -h -d "@$epoch" {} +

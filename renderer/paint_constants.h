@@ -9,6 +9,4 @@ namespace pvw {
 constexpr int kNearWhiteLevel = 250;
 constexpr COLORREF kNearWhite = RGB(kNearWhiteLevel, kNearWhiteLevel, kNearWhiteLevel);
 
-constexpr double kPi = 3.141592653589793;
-
 } // namespace pvw

@@ -1,6 +1,6 @@
 #pragma once
 #include "handles/gdi_handles.h"
-#include "layout/shaping_memo.h"
+#include "glyphs/shaping_memo.h"
 #include "plugin/settings/preview_image.h"
 #include "plugin/settings/property_map.h"
 
@@ -48,10 +48,10 @@ namespace pvw {
 //   25 DrawRepeatOutlined  layout/repeat_rows.cpp         not called by the paint
 //   26 ~PreviewRenderer    renderer/preview_renderer.cpp  with the last PreviewObject
 //
-// The layouts draw every copy as a glyph run (layout/glyph_run.cpp), shaped once per text and
-// font in a pass (layout/shaping_memo.cpp); many equal copies are stamped from one drawn copy
-// (layout/stamped_copies.cpp). The page's arithmetic is in renderer/pixel_arithmetic.h and
-// layout/placement_geometry.h.
+// The layouts draw every copy as a glyph run (glyphs/glyph_run.cpp), shaped once per text and
+// font in a pass (glyphs/shaping_memo.cpp); many equal copies are stamped from one drawn copy
+// (glyphs/stamped_copies.cpp). The page's arithmetic is in renderer/pixel_arithmetic.h,
+// layout/placement_geometry.h and glyphs/copy_lattice.h.
 class PreviewRenderer : public PreviewImage {
 public:
     PreviewRenderer() = default;

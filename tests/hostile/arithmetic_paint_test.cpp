@@ -1,6 +1,7 @@
 // Numbers at and beyond the limits of the arithmetic, through the real plug-in. Where a
 // result can't be expressed the preview shows the neutral result its step already gives
 // for a failure: no page, no size, no angle, no tiling.
+#include "hostile/host_lists.h"
 #include "hostile/host_targets.h"
 #include "hostile/paint_clock.h"
 
@@ -16,35 +17,14 @@
 namespace {
 
 using namespace hostile;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
-
-using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
-
-const Settings kA4 = {{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
-
-Settings With(Settings base, const Settings& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 class Arithmetic : public testing::Test {
 protected:
     // A fresh object's picture of the settings, painted within the hang bound.
     std::vector<std::uint32_t> Picture(const Settings& settings) {
         PropertyList list;
-        for (const auto& [key, value] : settings)
-            list.Add(key, value);
-        PreviewObject object(library);
-        DibCanvas canvas(200, 150);
-        int result = -1;
-        const double seconds =
-            BusySecondsOf([&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
-        EXPECT_EQ(result, 1);
-        EXPECT_LT(seconds, kHangBoundSeconds);
-        return canvas.Snapshot();
+        AddSettings(list, settings);
+        return FreshPicture(library, list.head(), 200, 150);
     }
 
     struct Same {

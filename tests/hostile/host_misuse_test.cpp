@@ -1,5 +1,6 @@
 // Hosts that break the rules of the list and the object protocol.
 #include "hostile/gdi_headroom.h"
+#include "hostile/host_lists.h"
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
@@ -14,12 +15,6 @@
 namespace {
 
 using namespace hostile;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
-
-using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
 
 // A page with a text size that shows a word at this canvas size.
 const Settings kPage = {
@@ -30,34 +25,18 @@ protected:
     // The picture a fresh object paints for a well-formed list of these settings.
     std::vector<std::uint32_t> Reference(const Settings& settings) {
         PropertyList list;
-        for (const auto& [key, value] : settings)
-            list.Add(key, value);
-        PreviewObject object(library);
-        DibCanvas canvas(kWidth, kHeight);
-        EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
-        return canvas.Snapshot();
+        AddSettings(list, settings);
+        return FreshPicture(library, list.head(), kWidth, kHeight);
     }
 
     // Paints the list with a fresh object, within the hang bound.
     std::vector<std::uint32_t> Painted(const PropertyNode* list, int expected = 1) {
-        PreviewObject object(library);
-        DibCanvas canvas(kWidth, kHeight);
-        int result = -1;
-        const double seconds =
-            BusySecondsOf([&] { result = library.paint(object.get(), list, canvas.dc()); });
-        EXPECT_EQ(result, expected);
-        EXPECT_LT(seconds, kHangBoundSeconds);
-        return canvas.Snapshot();
+        return FreshPicture(library, list, kWidth, kHeight, expected);
     }
 
     static constexpr int kWidth = 120, kHeight = 90;
     PluginLibrary library;
 };
-
-Settings With(Settings base, const Settings& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
     const Settings wanted = With(kPage, {{PVW_HOST_KEY_TEXT, L"First"}});
@@ -66,8 +45,7 @@ TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
     PropertyList list;
     for (int i = 0; i < 50000; ++i)
         list.Add(L"unknown_" + std::to_wstring(i), L"x");
-    for (const auto& [key, value] : wanted)
-        list.Add(key, value);
+    AddSettings(list, wanted);
     while (list.size() < 100000)
         list.Add(PVW_HOST_KEY_TEXT, L"Later " + std::to_wstring(list.size()));
     ASSERT_EQ(list.size(), 100000u);
@@ -79,8 +57,7 @@ TEST_F(HostMisuse, AHundredThousandNodesPaintLikeTheFewThatCount) {
 TEST_F(HostMisuse, ANodeWhoseKeyAndValueAreOneString) {
     wchar_t text[] = L"text";
     PropertyList sameText;
-    for (const auto& [key, value] : kPage)
-        sameText.Add(key, value);
+    AddSettings(sameText, kPage);
     sameText.AddRaw(text, text);
     EXPECT_EQ(Painted(sameText.head()), Reference(With(kPage, {{PVW_KEY_TEXT, L"text"}})));
 
@@ -123,8 +100,7 @@ TEST_F(HostMisuse, DuplicateKeysKeepTheFirstNodeAndTheEarlierSortingKey) {
     for (const Case& c : cases) {
         // The paper size comes after the case's nodes, so the case's own duplicates decide.
         PropertyList list;
-        for (const auto& [key, value] : With(c.sent, kPage))
-            list.Add(key, value);
+        AddSettings(list, With(c.sent, kPage));
         const std::vector<std::uint32_t> picture = Painted(list.head());
         const std::string shown =
             pvwhost::ToUtf8(c.sent.front().first + L" = " + c.sent.front().second);
@@ -178,15 +154,13 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
                           {L"unknown", wild, 1},   {L"unknown", unterminated, 1}};
     const Settings good = With(kPage, {{PVW_KEY_TEXT, L"After"}});
     PropertyList goodList;
-    for (const auto& [key, value] : good)
-        goodList.Add(key, value);
+    AddSettings(goodList, good);
     const std::vector<std::uint32_t> expected = Reference(good);
     PreviewObject object(library);
     DibCanvas canvas(kWidth, kHeight);
     for (const Case& c : cases) {
         PropertyList list;
-        for (const auto& [key, value] : kPage)
-            list.Add(key, value);
+        AddSettings(list, kPage);
         list.AddRaw(c.key, c.value);
         EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), c.result);
         EXPECT_EQ(library.paint(object.get(), goodList.head(), canvas.dc()), 1);
@@ -197,8 +171,7 @@ TEST_F(HostMisuse, UnreadableStringsAreContainedAndTheObjectStillPaints) {
 TEST_F(HostMisuse, DeviceContextsThatAreNoPaintTarget) {
     const Settings good = With(kPage, {{PVW_KEY_TEXT, L"After"}});
     PropertyList list;
-    for (const auto& [key, value] : good)
-        list.Add(key, value);
+    AddSettings(list, good);
     const std::vector<std::uint32_t> expected = Reference(good);
 
     const HDC deleted = CreateCompatibleDC(nullptr);

@@ -3,6 +3,7 @@
 // TLS indexes (a process has 1,088), memory and kernel handles. In every load the plug-in
 // also contains a fault, so that the runtime's per-thread exception state is made anew in
 // each loaded copy.
+#include "hostile/host_lists.h"
 #include "hostile/paint_clock.h"
 #include "hostile/process_counters.h"
 
@@ -25,10 +26,6 @@
 namespace {
 
 using namespace hostile;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
 using Picture = std::vector<std::uint32_t>;
 
 // A turned text with the pattern effect: fonts, a pattern brush and a clip region in every

@@ -1,6 +1,7 @@
 // Long host lists: keys that look like the known ones, a key sent hundreds of thousands of
 // times, a million keys that change nothing. Only the first node of a key that can change
 // the picture counts, and the walk stays within the hang bound.
+#include "hostile/host_lists.h"
 #include "hostile/paint_clock.h"
 #include "plugin/settings/vocabulary.h"
 
@@ -18,22 +19,11 @@ namespace {
 
 using namespace hostile;
 namespace vocab = pvw::vocab;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
-
-using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
 
 const Settings kPage = {{L"documentsize_x", L"2100"},
                         {L"documentsize_y", L"2970"},
                         {L"size", L"200"},
                         {L"text", L"Page"}};
-
-Settings With(Settings base, const Settings& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 // A picture key, what its first node sends, what its later nodes send (both show), and what
 // else the page needs for the key to show at all.
@@ -119,21 +109,13 @@ protected:
     // The picture a fresh object paints for a short, well-formed list of these settings.
     std::vector<std::uint32_t> Reference(const Settings& settings) {
         PropertyList list;
-        for (const auto& [key, value] : settings)
-            list.Add(key, value);
+        AddSettings(list, settings);
         return Painted(list.head());
     }
 
     // Paints the list with a fresh object, within the hang bound.
     std::vector<std::uint32_t> Painted(const PropertyNode* list) {
-        PreviewObject object(library);
-        DibCanvas canvas(kWidth, kHeight);
-        int result = -1;
-        const double seconds =
-            BusySecondsOf([&] { result = library.paint(object.get(), list, canvas.dc()); });
-        EXPECT_EQ(result, 1);
-        EXPECT_LT(seconds, kHangBoundSeconds);
-        return canvas.Snapshot();
+        return FreshPicture(library, list, kWidth, kHeight);
     }
 
     static constexpr int kWidth = 120, kHeight = 90;
@@ -166,14 +148,13 @@ TEST_F(LongLists, TwoHundredThousandNodesOfAKeyKeepTheFirst) {
     constexpr std::size_t kNodes = 200000;
     for (const KeyCase& k : KeyCases()) {
         const std::wstring key = k.key;
+        const std::vector<std::wstring> keys = {key};
         const Settings page = With(k.needs, kPage);
         const std::wstring first = k.first, later = k.later;
         PropertyList list;
         list.AddRaw(key.c_str(), first.c_str());
-        while (list.size() < kNodes)
-            list.AddRaw(key.c_str(), later.c_str());
-        for (const auto& [name, value] : page)
-            list.Add(name, value);
+        AddLongRun(list, keys, kNodes - 1, later);
+        AddSettings(list, page);
         const std::vector<std::uint32_t> picture = Painted(list.head());
         EXPECT_TRUE(picture == Reference(With({{key, first}}, page))) << pvwhost::ToUtf8(key);
         EXPECT_TRUE(picture != Reference(With({{key, later}}, page))) << pvwhost::ToUtf8(key);
@@ -186,11 +167,11 @@ TEST_F(LongLists, AMillionUnknownKeysBeforeAndAmongTheSettings) {
     keys.reserve(kKeys);
     for (std::size_t i = 0; i < kKeys; ++i)
         keys.push_back(L"key_" + std::to_wstring(i));
-    const wchar_t value[] = L"1000";
+    const std::wstring value = L"1000";
     const Settings shown = With({{L"cc_copyguard_text", L"Shown"}}, kPage);
     PropertyList list;
     for (std::size_t i = 0; i < kKeys; ++i) {
-        list.AddRaw(keys[i].c_str(), value);
+        list.AddRaw(keys[i].c_str(), value.c_str());
         if (i % (kKeys / shown.size()) == kKeys / shown.size() - 1)
             list.Add(shown[i / (kKeys / shown.size())].first,
                      shown[i / (kKeys / shown.size())].second);
@@ -200,8 +181,7 @@ TEST_F(LongLists, AMillionUnknownKeysBeforeAndAmongTheSettings) {
 
     // Keys only: nothing changes the picture, and the defaults are painted.
     PropertyList unknownOnly;
-    for (std::size_t i = 0; i < kKeys; ++i)
-        unknownOnly.AddRaw(keys[i].c_str(), value);
+    AddLongRun(unknownOnly, keys, kKeys, value);
     EXPECT_TRUE(Painted(unknownOnly.head()) == Reference({{L"no_such_key", L"x"}}));
 }
 

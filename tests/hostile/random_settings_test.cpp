@@ -5,6 +5,7 @@
 // PVW_HOSTILE_FIRST_SEED and PVW_HOSTILE_CASES choose another run.
 #include "hostile/gdi_headroom.h"
 #include "hostile/hang_watch.h"
+#include "hostile/host_lists.h"
 #include "hostile/hostile_settings.h"
 #include "hostile/paint_clock.h"
 #include "pvw_settings.h"
@@ -19,10 +20,6 @@
 namespace {
 
 using namespace hostile;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
 
 std::uint32_t EnvNumber(const char* name, std::uint32_t fallback) {
     const char* text = std::getenv(name);

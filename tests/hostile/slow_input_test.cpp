@@ -1,6 +1,7 @@
 // Inputs that made a paint take from seconds to minutes: tiling with many long copies, or
 // with a culling margin taken from a requested font far larger than the one realised.
 #include "hostile/hang_watch.h"
+#include "hostile/host_lists.h"
 #include "hostile/host_targets.h"
 #include "hostile/hostile_settings.h"
 #include "hostile/paint_clock.h"
@@ -18,29 +19,20 @@ namespace {
 
 using namespace hostile;
 
-using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
-
 struct SlowInput {
     const char* name;
     Settings settings;
     bool bareTarget; // a DC without a bitmap instead of a 161 x 97 canvas
 };
 
-const Settings kA4 = {{PVW_KEY_DOCUMENTSIZE_X, L"2100"}, {PVW_KEY_DOCUMENTSIZE_Y, L"2970"}};
 const std::wstring kFiveThousandW(5000, L'W');
-
-Settings With(Settings base, const Settings& more) {
-    base.insert(base.end(), more.begin(), more.end());
-    return base;
-}
 
 void ExpectEachPaintsInTime(const std::vector<SlowInput>& inputs) {
     pvwhost::PluginLibrary library;
     HangWatch watch(kHungSeconds);
     for (const SlowInput& input : inputs) {
         pvwhost::PropertyList list;
-        for (const auto& [key, value] : input.settings)
-            list.Add(key, value);
+        AddSettings(list, input.settings);
         pvwhost::PreviewObject object(library);
         pvwhost::DibCanvas canvas(161, 97);
         const BareMemoryDc bare;
@@ -119,30 +111,43 @@ TEST(SlowInput, GlyphsWithoutWidthTiledPaintInTime) {
     });
 }
 
-// A fresh object's first paint and a second of each input into a 400 x 560 preview, each
+// A fresh object's first paint and a second of the list into a 400 x 560 preview, each
 // printed and held to the bound; after a first paint past the bound the second is spared.
+void ExpectBothPaintsAPreviewInTime(const PluginLibrary& library, HangWatch& watch,
+                                    const std::string& name, const PropertyList& list) {
+    PreviewObject object(library);
+    DibCanvas canvas(400, 560);
+    for (const char* paint : {"first", "second"}) {
+        int result = -1;
+        watch.Start(name);
+        const double seconds =
+            BusySecondsOf([&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
+        watch.Stop();
+        std::printf("%s, %s paint: %.3f s of processor time\n", name.c_str(), paint, seconds);
+        EXPECT_EQ(result, 1) << name;
+        EXPECT_LT(seconds, kHangBoundSeconds) << name;
+        if (seconds >= kHangBoundSeconds)
+            break;
+    }
+}
+
 void ExpectEachPaintsAPreviewInTime(const std::vector<std::pair<std::string, Settings>>& inputs) {
-    pvwhost::PluginLibrary library;
+    PluginLibrary library;
     HangWatch watch(kHungSeconds);
     for (const auto& [name, settings] : inputs) {
-        pvwhost::PropertyList list;
-        for (const auto& [key, value] : settings)
-            list.Add(key, value);
-        pvwhost::PreviewObject object(library);
-        pvwhost::DibCanvas canvas(400, 560);
-        for (const char* paint : {"first", "second"}) {
-            int result = -1;
-            watch.Start(name);
-            const double seconds = BusySecondsOf(
-                [&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
-            watch.Stop();
-            std::printf("%s, %s paint: %.3f s of processor time\n", name.c_str(), paint, seconds);
-            EXPECT_EQ(result, 1) << name;
-            EXPECT_LT(seconds, kHangBoundSeconds) << name;
-            if (seconds >= kHangBoundSeconds)
-                break;
-        }
+        PropertyList list;
+        AddSettings(list, settings);
+        ExpectBothPaintsAPreviewInTime(library, watch, name, list);
     }
+}
+
+// The A4 page with the text at this size and angle in the layout, by the host's keys.
+Settings PageText(const std::wstring& text, const std::wstring& size, const std::wstring& angle,
+                  const std::wstring& repeat) {
+    return With(kA4, {{PVW_HOST_KEY_TEXT, text},
+                      {PVW_HOST_KEY_SIZE, size},
+                      {PVW_HOST_KEY_ANGLE, angle},
+                      {PVW_HOST_KEY_REPEAT, repeat}});
 }
 
 const std::pair<const char*, const wchar_t*> kLayouts[] = {
@@ -152,25 +157,18 @@ TEST(SlowInput, LongTextsPaintInTimeInEveryLayout) {
     std::vector<std::pair<std::string, Settings>> inputs;
     for (std::size_t length : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}})
         for (const auto& [layout, repeat] : kLayouts)
-            inputs.emplace_back(std::to_string(length) + " characters, " + layout,
-                                With(kA4, {{L"cc_copyguard_text",
-                                            Repeated(L"CONFIDENTIAL - DO NOT COPY - ", length)},
-                                           {L"cc_copyguard_size", L"24"},
-                                           {L"cc_copyguard_angle", L"30"},
-                                           {L"cc_copyguard_repeat", repeat}}));
+            inputs.emplace_back(
+                std::to_string(length) + " characters, " + layout,
+                PageText(Repeated(L"CONFIDENTIAL - DO NOT COPY - ", length), L"24", L"30", repeat));
     const std::wstring arabic = Repeated(L"\x0645\x0631\x062D\x0628\x0627 ", 100000);
     const std::wstring latin = Repeated(L"CONFIDENTIAL - DO NOT COPY - ", 100000);
-    const Settings tiled =
-        With(kA4, {{L"cc_copyguard_angle", L"30"}, {L"cc_copyguard_repeat", L"repeat"}});
-    inputs.emplace_back(
-        "100000 Arabic characters, tiled",
-        With(tiled, {{L"cc_copyguard_text", arabic}, {L"cc_copyguard_size", L"24"}}));
+    inputs.emplace_back("100000 Arabic characters, tiled",
+                        PageText(arabic, L"24", L"30", L"repeat"));
     inputs.emplace_back("100000 characters at 1 pt, tiled",
-                        With(tiled, {{L"cc_copyguard_text", latin}, {L"cc_copyguard_size", L"1"}}));
+                        PageText(latin, L"1", L"30", L"repeat"));
     inputs.emplace_back("100000 characters with the pattern effect, tiled",
-                        With(tiled, {{L"cc_copyguard_text", latin},
-                                     {L"cc_copyguard_size", L"24"},
-                                     {L"cc_copyguard_patterneffects", L"reversepatterns"}}));
+                        With(PageText(latin, L"24", L"30", L"repeat"),
+                             {{L"cc_copyguard_patterneffects", L"reversepatterns"}}));
     ExpectEachPaintsAPreviewInTime(inputs);
 }
 
@@ -183,29 +181,21 @@ TEST(SlowInput, HugeFontsPaintInTimeInEveryLayout) {
             angle += 11;
             inputs.emplace_back(pvwhost::ToUtf8(size) + " pt, " + layout + " at " +
                                     std::to_string(angle) + " degrees",
-                                With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                           {L"cc_copyguard_size", size},
-                                           {L"cc_copyguard_angle", std::to_wstring(angle)},
-                                           {L"cc_copyguard_repeat", repeat}}));
+                                PageText(L"CONFIDENTIAL", size, std::to_wstring(angle), repeat));
         }
     // A turned glyph of this one crosses the page: rasterised by the system, it kept a 32-bit
     // process for over ten minutes.
-    inputs.emplace_back("100000 pt, rotated rows at 100 degrees, line space 12",
-                        With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                   {L"cc_copyguard_size", L"100000"},
-                                   {L"cc_copyguard_angle", L"100"},
-                                   {L"cc_copyguard_linespace", L"12"},
-                                   {L"cc_copyguard_repeat", L"repeatandrotatecarriagereturn"}}));
+    inputs.emplace_back(
+        "100000 pt, rotated rows at 100 degrees, line space 12",
+        With(PageText(L"CONFIDENTIAL", L"100000", L"100", L"repeatandrotatecarriagereturn"),
+             {{L"cc_copyguard_linespace", L"12"}}));
     ExpectEachPaintsAPreviewInTime(inputs);
 }
 
 // Long host lists before the settings, as the issue of long lists measured them: a fresh
 // object's first paint and a second, into a 400 x 560 preview.
 TEST(SlowInput, LongListsPaintInTime) {
-    const Settings typical = With(kA4, {{L"cc_copyguard_text", L"CONFIDENTIAL"},
-                                        {L"cc_copyguard_size", L"24"},
-                                        {L"cc_copyguard_angle", L"30"},
-                                        {L"cc_copyguard_repeat", L"repeat"}});
+    const Settings typical = PageText(L"CONFIDENTIAL", L"24", L"30", L"repeat");
     std::vector<std::wstring> unknown;
     for (int i = 0; i < 1000000; ++i)
         unknown.push_back(L"vendor_setting_" + std::to_wstring(i));
@@ -241,26 +231,13 @@ TEST(SlowInput, LongListsPaintInTime) {
         {"1,000,000 unknown keys before the settings", &unknown, 1000000},
         {"200,000 nodes of the text key before the settings", &text, 200000},
         {"1,000,000 nodes of the vocabulary's keys before the settings", &vocabulary, 1000000}};
-    pvwhost::PluginLibrary library;
+    PluginLibrary library;
     HangWatch watch(kHungSeconds);
     for (const LongList& l : lists) {
-        pvwhost::PropertyList list;
-        for (std::size_t i = 0; i < l.nodes; ++i)
-            list.AddRaw((*l.keys)[i % l.keys->size()].c_str(), value.c_str());
-        for (const auto& [key, setting] : typical)
-            list.Add(key, setting);
-        pvwhost::PreviewObject object(library);
-        pvwhost::DibCanvas canvas(400, 560);
-        for (const char* paint : {"first", "second"}) {
-            int result = -1;
-            watch.Start(l.name);
-            const double seconds = BusySecondsOf(
-                [&] { result = library.paint(object.get(), list.head(), canvas.dc()); });
-            watch.Stop();
-            std::printf("%s, %s paint: %.3f s of processor time\n", l.name, paint, seconds);
-            EXPECT_EQ(result, 1) << l.name;
-            EXPECT_LT(seconds, kHangBoundSeconds) << l.name;
-        }
+        PropertyList list;
+        AddLongRun(list, *l.keys, l.nodes, value);
+        AddSettings(list, typical);
+        ExpectBothPaintsAPreviewInTime(library, watch, l.name, list);
     }
 }
 

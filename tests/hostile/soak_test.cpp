@@ -3,6 +3,7 @@
 // per paint would exhaust it long before the run ends, and every later GDI creation, and
 // with it the picture, would fail.
 #include "hostile/gdi_headroom.h"
+#include "hostile/host_lists.h"
 #include "hostile/paint_clock.h"
 
 #include "pvw_host.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using namespace hostile;
-using pvwhost::DibCanvas;
-using pvwhost::PluginLibrary;
-using pvwhost::PreviewObject;
-using pvwhost::PropertyList;
 
 // The pattern effect and the rotated rows: the paint that makes the most GDI objects.
 const PropertyList& PatternRows() {

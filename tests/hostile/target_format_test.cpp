@@ -1,6 +1,7 @@
 // Whatever kind of bitmap the host selects, the preview has the pixels of drawing every
 // copy of the text one by one into that kind of bitmap, also where thousands of copies are
 // drawn in one go.
+#include "hostile/host_lists.h"
 #include "hostile/host_targets.h"
 
 #include "host/picture_reference.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace hostile;
-using Settings = std::vector<std::pair<std::wstring, std::wstring>>;
-
 struct DenseScene {
     const char* name;
     ReferenceScene scene;
@@ -126,8 +125,7 @@ TEST(TargetFormats, DenseTilingsHaveTheCopyByCopyPixelsOfEveryFormat) {
             FormatCanvas expected(format.bitmap, dense.width, dense.height);
             ASSERT_TRUE(painted.ok() && expected.ok());
             pvwhost::PropertyList list;
-            for (const auto& [key, value] : dense.colour)
-                list.Add(key, value);
+            AddSettings(list, dense.colour);
             AddScene(list, dense.scene);
             ASSERT_EQ(library.paint(object.get(), list.head(), painted.dc()), 1);
             PaintReference(dense.scene, expected.dc(), dense.width, dense.height);

@@ -1,7 +1,8 @@
 // A derived renderer may open its own path bracket around the tiled layouts and stroke the
 // outlines of the copies. Tens of thousands of copies, which are otherwise drawn in one go,
 // must then go into that path like the copies of a sparse tiling.
-#include "layout/glyph_run.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
 #include "layout/placement_geometry.h"
 
 #include "pvw_settings.h"

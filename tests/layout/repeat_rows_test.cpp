@@ -1,3 +1,4 @@
+#include "glyphs/copy_lattice.h"
 #include "layout/placement_geometry.h"
 
 #include "pvw_settings.h"

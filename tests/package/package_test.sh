@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The vendor package of this build: made twice to the same bytes, free of the build
-# machine's folders, then checked as a vendor gets it (packaging/check_package.sh).
+# machine's folders, its notices those of the repository and their check failing where a
+# component goes unnamed, then checked as a vendor gets it (packaging/check_package.sh).
 #   package_test.sh SOURCE_DIR BUILD_DIR X86_BIN X64_BIN [ARM64_BIN]
 # (the ARM64 programs run through PVW_ARM64_WINE in PVW_ARM64_WINE_PREFIX)
 set -euo pipefail
@@ -35,6 +36,79 @@ for folder in "${folders[@]}"; do
     fi
 done
 echo "ok: no file names the source or build folder"
+
+# The repository's notices are the ones this build makes, when it builds every machine.
+notices=$work/first/pattern-preview-$version/THIRD_PARTY_NOTICES.txt
+if [ -n "$arm64" ] && [ -f "$x64/pvw.dll" ]; then
+    cmp -s "$notices" "$source_dir/THIRD_PARTY_NOTICES.txt" ||
+        fail "THIRD_PARTY_NOTICES.txt is not the one this build makes: after ./run package, copy dist/pattern-preview-$version/THIRD_PARTY_NOTICES.txt over it ($(diff "$source_dir/THIRD_PARTY_NOTICES.txt" "$notices" | head -3 | paste -sd' '))"
+    echo "ok: the repository's THIRD_PARTY_NOTICES.txt is this build's"
+fi
+
+# The notices' check fails when a binary holds what they leave out: a component struck from
+# a binary's list, a notice taken away, a library no component is known for linked in; on
+# every machine's linker (GNU ld's map for x86 and x64, lld's trace for ARM64).
+check_notices() { # NOTICES BINARY MAP EXPECTED-MESSAGE
+    if python3 -B "$source_dir/packaging/third_party.py" check --notices "$1" "$2=$3" \
+            2>"$work/check.err"; then
+        fail "the notices' check of $2 passed with $4 left out"
+    fi
+    grep -qF "$4" "$work/check.err" || fail "the notices' check of $2 said: $(cat "$work/check.err")"
+}
+strike() { # BINARY COMPONENT: the notices without COMPONENT in BINARY's list
+    awk -v binary="$1" -v component="$2" \
+        '$0 == binary {inside = 1} /^$/ {inside = 0} !(inside && $1 == component)' "$notices"
+}
+# A copy of a map in a build tree of its own, whose inputs are named from the folder above
+# its bin/; an ARM64 one keeps the trace and the Zig toolchain its tree was configured with.
+copy_map() { # MAP: the copy's path
+    local tree=$work/tree-$(basename "$(dirname "$(dirname "$1")")")
+    mkdir -p "$tree/bin"
+    grep '^PVW_ZIG_DIR:' "$(dirname "$(dirname "$1")")/CMakeCache.txt" >"$tree/CMakeCache.txt" || true
+    [ ! -f "${1%.map}.trace" ] || cp "${1%.map}.trace" "$tree/bin/$(basename "${1%.map}").trace"
+    cp "$1" "$tree/bin/$(basename "$1")"
+    printf '%s\n' "$tree/bin/$(basename "$1")"
+}
+checked=0
+while read -r binary map component; do
+    [ -f "$map" ] || continue
+    python3 -B "$source_dir/packaging/third_party.py" check --notices "$notices" "$binary=$map" ||
+        fail "the notices' check of $binary fails on the package's own notices"
+    strike "$binary" "$component" >"$work/struck.txt"
+    check_notices "$work/struck.txt" "$binary" "$map" "$binary links $component"
+    sed "/^\[$component\] /s/^\[[^]]*\]/[gone]/" "$notices" >"$work/no-notice.txt"
+    check_notices "$work/no-notice.txt" "$binary" "$map" "$binary links $component, whose notice is missing"
+    copy=$(copy_map "$map")
+    if [ -f "${copy%.map}.trace" ]; then
+        zig_cache=$(sed -n 's/^PVW_ZIG_DIR:[A-Z]*=//p' "$(dirname "$(dirname "$copy")")/CMakeCache.txt")/../zig-cache
+        for library in "$zig_cache/o/0/ubsan_rt.lib" /opt/elsewhere/other.lib; do
+            printf 'lld-link: Reading %s\nlld-link: Loaded %s(other.obj) for other\n' \
+                "$library" "$(basename "$library")" >>"${copy%.map}.trace"
+            check_notices "$notices" "$binary" "$copy" "$library"
+        done
+    else
+        for library in "$(i686-w64-mingw32-gcc-posix -print-file-name=libssp.a)" /opt/elsewhere/libother.a; do
+            awk -v library="$library" '{print} /^Archive member included/ {getline; print; print library "(other.o)"; print "                              exports.cpp.obj (other)"}' \
+                "$map" >"$copy"
+            check_notices "$notices" "$binary" "$copy" "$library"
+        done
+    fi
+    checked=$((checked + 1))
+done <<TABLE
+x86/pvw.dll $x86/pvw.dll.map libstdc++
+x64/pvw-render.exe $x64/pvw-render.exe.map winpthreads
+arm64/pvw.dll ${arm64:-none}/pvw.dll.map libc++abi
+TABLE
+echo "ok: on $checked machines the notices' check fails for a component struck out, a notice missing, an unknown library"
+
+# The schema validation the package check runs rejects a bill the schema does not allow.
+sed 's/"alg": "SHA-256"/"alg": "SHA-257"/' "$work/first/pattern-preview-$version/sbom.cdx.json" \
+    >"$work/bad.cdx.json"
+if NODE_PATH=$build_dir/cyclonedx/node_modules node "$source_dir/packaging/cyclonedx/validate.js" \
+        "$work/bad.cdx.json" >/dev/null 2>&1; then
+    fail "the CycloneDX validation passed a hash of an unknown algorithm"
+fi
+echo "ok: the CycloneDX validation rejects a bill outside the schema"
 
 "$source_dir/packaging/check_package.sh" "$work/first/$zip" "$x86" "$x64" $arm64
 bash "$source_dir/tests/package/crash_report_test.sh" "$work/first/pattern-preview-$version" \

@@ -1,7 +1,7 @@
 // The contact sheet's script samples in the font the plug-in makes for them: every character
 // has a glyph in every style, so no preview of them shows missing-glyph boxes.
 #include "contact_sheet.h"
-#include "layout/glyph_run.h"
+#include "glyphs/glyph_run.h"
 #include "support/test_renderer.h"
 
 #include "handles/gdi_handles.h"

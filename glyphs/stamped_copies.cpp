@@ -1,8 +1,8 @@
-#include "layout/stamped_copies.h"
+#include "glyphs/stamped_copies.h"
 
+#include "glyphs/raw_surfaces.h"
+#include "glyphs/text_state.h"
 #include "handles/gdi_handles.h"
-#include "layout/raw_surfaces.h"
-#include "layout/text_state.h"
 
 #include <climits>
 #include <memory>

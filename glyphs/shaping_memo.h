@@ -6,8 +6,8 @@
 // A font turned to another angle is the same face: its glyphs, and its ink in the text's own
 // axes, are those of the font it was turned from, so those answers serve both. Its extent is
 // measured on its own.
-#include "layout/glyph_run.h"
-#include "layout/placement_geometry.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
 
 #include <windows.h>
 

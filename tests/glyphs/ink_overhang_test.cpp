@@ -1,6 +1,7 @@
-#include "layout/ink_overhang.h"
+#include "glyphs/ink_overhang.h"
 
 #include "pvw_host.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,18 +29,18 @@ const int kAngles[] = {0, 1, 30, 90, 135, 200, -45};
 
 class InkOverhangs : public testing::Test {
 protected:
+    InkOverhangs() : InkOverhangs(400) {}
+    explicit InkOverhangs(int side) : canvas_(side, side) {
+        SetBkMode(canvas_.dc(), TRANSPARENT);
+        SetTextColor(canvas_.dc(), RGB(0, 0, 0));
+    }
+
     // The text in the face the plug-in uses by default, turned by `angle` degrees.
     std::optional<pvw::CellOverhang> Measure(const InkText& t, int angle, LONG height,
                                              BYTE quality) {
-        LOGFONTW description{};
-        description.lfHeight = height;
-        description.lfEscapement = description.lfOrientation = angle * 10;
-        description.lfItalic = t.italicBold;
-        description.lfWeight = t.italicBold ? FW_BOLD : FW_NORMAL;
-        description.lfQuality = quality;
-        wcscpy(description.lfFaceName, L"Arial");
         // The last font is deleted only once the new one has taken its place.
-        pvw::unique_hfont font(CreateFontIndirectW(&description));
+        pvw::unique_hfont font =
+            MakeTestFont({L"Arial", height, angle * 10, quality, t.italicBold});
         selection_.select(canvas_.dc(), font.get());
         font_ = std::move(font);
         run_.emplace(canvas_.dc(), t.text);
@@ -47,10 +48,9 @@ protected:
         return pvw::MeasureInkOverhang(canvas_.dc(), *run_, extent_);
     }
 
-    // Draws the measured run and checks every inked pixel against its turned cell widened
-    // by `overhang`.
-    void ExpectInkInside(const pvw::CellOverhang& overhang, int angle) {
-        const POINT at{200, 200};
+    // Draws the measured run with its cell's top-left at `at` and checks every inked pixel
+    // against its turned cell widened by `overhang`.
+    void ExpectInkInside(const pvw::CellOverhang& overhang, int angle, POINT at = {200, 200}) {
         canvas_.Fill(kWhite);
         ASSERT_TRUE(run_->Draw(canvas_.dc(), at.x, at.y));
         const double theta = angle * kPi / 180.0;
@@ -83,8 +83,6 @@ protected:
 };
 
 TEST_F(InkOverhangs, EveryInkedPixelLiesInTheWidenedTurnedCell) {
-    SetBkMode(canvas_.dc(), TRANSPARENT);
-    SetTextColor(canvas_.dc(), RGB(0, 0, 0));
     for (const InkText& t : kTexts)
         for (int angle : kAngles)
             for (LONG height : {-9, -40})
@@ -116,6 +114,63 @@ TEST_F(InkOverhangs, CapitalsStayInsideTheirCellAcrossAtEveryTurn) {
             EXPECT_EQ(turned->above, upright->above);
             EXPECT_EQ(turned->below, upright->below);
         }
+    }
+}
+
+// A text of more glyphs than one call asks about: each distinct glyph is asked about once,
+// and the bound is the one of the same glyphs in a short text, at its start and at its end.
+TEST_F(InkOverhangs, ALongTextsInkLiesInTheWidenedTurnedCellAtBothEnds) {
+    // It starts and ends with glyphs whose ink leaves the cell: j before, an italic f after.
+    const std::wstring unit = L"fjWAVE\x00C5\x0301g ";
+    std::wstring text = L"j";
+    while (text.size() < 6000)
+        text += unit;
+    text += L"f";
+    const std::wstring shortText = L"j" + unit + L"f";
+    const InkText longText{text.c_str(), true};
+    const InkText once{shortText.c_str(), true};
+    for (int angle : {0, 30, 135, -45})
+        for (LONG height : {-9, -40}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << ", height " << height);
+            const auto short_ = Measure(once, angle, height, ANTIALIASED_QUALITY);
+            ASSERT_TRUE(short_);
+            const auto overhang = Measure(longText, angle, height, ANTIALIASED_QUALITY);
+            ASSERT_TRUE(overhang);
+            ASSERT_GT(run_->count(), 4096);
+            EXPECT_EQ(overhang->before, short_->before);
+            EXPECT_EQ(overhang->after, short_->after);
+            EXPECT_EQ(overhang->above, short_->above);
+            EXPECT_EQ(overhang->below, short_->below);
+            ExpectInkInside(*overhang, angle);
+            // The end of the text at the middle of the canvas.
+            const double theta = angle * kPi / 180.0;
+            ExpectInkInside(
+                *overhang, angle,
+                POINT{200 - static_cast<LONG>(std::lround(std::cos(theta) * extent_.cx)),
+                      200 + static_cast<LONG>(std::lround(std::sin(theta) * extent_.cx))});
+        }
+}
+
+class HugeInkOverhangs : public InkOverhangs {
+protected:
+    HugeInkOverhangs() : InkOverhangs(3400) {}
+};
+
+// Above a cell of 1,024 pixels the font's box bounds the ink across the line.
+TEST_F(HugeInkOverhangs, TheInkOfACellOf2000PixelsLiesInTheWidenedTurnedCell) {
+    const InkText marked{L"\x00C5j", true};
+    const std::pair<int, POINT> turns[] = {{0, {150, 150}}, {30, {150, 1400}}};
+    for (const auto& [angle, at] : turns) {
+        SCOPED_TRACE(testing::Message() << "angle " << angle);
+        const auto overhang = Measure(marked, angle, -1750, DEFAULT_QUALITY);
+        ASSERT_TRUE(overhang);
+        ASSERT_GT(extent_.cy, 1900);
+        ExpectInkInside(*overhang, angle, at);
+        // Not the text's own glyphs: lower ones are bounded as far.
+        const auto low = Measure(InkText{L"ace", true}, angle, -1750, DEFAULT_QUALITY);
+        ASSERT_TRUE(low);
+        EXPECT_EQ(low->above, overhang->above);
+        EXPECT_EQ(low->below, overhang->below);
     }
 }
 

@@ -4,8 +4,8 @@
 // the effect of a copy is learnt once per pixel value from the system's own drawing in the
 // target's own pixel format, then applied to every copy in the order the copies would be
 // drawn. The pixels are those of drawing the copies one by one.
-#include "layout/glyph_run.h"
-#include "layout/placement_geometry.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
 
 #include <windows.h>
 

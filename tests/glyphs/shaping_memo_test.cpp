@@ -1,7 +1,7 @@
 // The memo of a pass answers like fresh shaping whatever font and text a step asks about.
-#include "layout/shaping_memo.h"
+#include "glyphs/shaping_memo.h"
 
-#include "layout/ink_overhang.h"
+#include "glyphs/ink_overhang.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "layout/glyph_outline.h"
+#include "glyphs/glyph_outline.h"
 
 #include "handles/gdi_handles.h"
 
@@ -13,6 +13,15 @@ namespace {
 
 double FromFixed(const FIXED& f) {
     return f.value + f.fract / 65536.0;
+}
+
+// What the point `i` of a record of `count` points is: every point of a line lies on it; the
+// last point of a quadratic spline, and every third of a cubic one, ends a piece on the curve.
+GlyphOutline::Kind PointKind(WORD type, WORD i, WORD count) {
+    using Kind = GlyphOutline::Kind;
+    if (type == TT_PRIM_CSPLINE)
+        return i % 3 == 2 ? Kind::On : Kind::Cubic;
+    return type == TT_PRIM_LINE || i + 1 == count ? Kind::On : Kind::Quadratic;
 }
 
 } // namespace
@@ -40,40 +49,44 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
         GetGlyphOutlineW(dc, glyph, GGO_NATIVE | GGO_GLYPH_INDEX, &metrics, 0, nullptr, &matrix);
     if (size == GDI_ERROR)
         return std::nullopt;
-    GlyphOutline outline;
     if (size == 0)
-        return outline; // no ink at all
+        return GlyphOutline{}; // no ink at all
     std::vector<std::uint8_t> buffer(size);
     if (GetGlyphOutlineW(dc, glyph, GGO_NATIVE | GGO_GLYPH_INDEX, &metrics, size, buffer.data(),
                          &matrix) == GDI_ERROR)
         return std::nullopt;
+    return OutlineFromRecords(buffer.data(), size, double(scale));
+}
+
+std::optional<GlyphOutline> OutlineFromRecords(const std::uint8_t* records, std::size_t size,
+                                               double scale) {
     using Kind = GlyphOutline::Kind;
     const auto point = [scale](const POINTFX& p, Kind kind) {
         return GlyphOutline::Point{FromFixed(p.x) * scale, -FromFixed(p.y) * scale, kind};
     };
+    GlyphOutline outline;
     std::size_t at = 0;
     while (at + sizeof(TTPOLYGONHEADER) <= size) {
         TTPOLYGONHEADER header;
-        std::memcpy(&header, buffer.data() + at, sizeof header);
+        std::memcpy(&header, records + at, sizeof header);
         if (header.cb < sizeof header || at + header.cb > size)
             return std::nullopt;
         std::vector<GlyphOutline::Point> contour{point(header.pfxStart, Kind::On)};
         std::size_t curve = at + sizeof header;
         while (curve + 2 * sizeof(WORD) <= at + header.cb) {
             WORD type = 0, count = 0;
-            std::memcpy(&type, buffer.data() + curve, sizeof type);
-            std::memcpy(&count, buffer.data() + curve + sizeof(WORD), sizeof count);
+            std::memcpy(&type, records + curve, sizeof type);
+            std::memcpy(&count, records + curve + sizeof(WORD), sizeof count);
             const std::size_t points = curve + 2 * sizeof(WORD);
             if (points + count * sizeof(POINTFX) > at + header.cb)
                 return std::nullopt;
+            // A cubic spline is pieces of two controls and an end each.
+            if (type == TT_PRIM_CSPLINE && count % 3 != 0)
+                return std::nullopt;
             for (WORD i = 0; i < count; ++i) {
                 POINTFX p;
-                std::memcpy(&p, buffer.data() + points + i * sizeof(POINTFX), sizeof p);
-                // A spline's last point lies on the curve.
-                const Kind kind = type == TT_PRIM_LINE || i + 1 == count ? Kind::On
-                                  : type == TT_PRIM_CSPLINE              ? Kind::Cubic
-                                                                         : Kind::Quadratic;
-                contour.push_back(point(p, kind));
+                std::memcpy(&p, records + points + i * sizeof(POINTFX), sizeof p);
+                contour.push_back(point(p, PointKind(type, i, count)));
             }
             curve = points + count * sizeof(POINTFX);
         }
@@ -83,58 +96,57 @@ std::optional<GlyphOutline> ReadGlyphOutline(HDC dc, WORD glyph, long long reach
     return outline;
 }
 
-namespace {
-
-using Point = GlyphOutline::Point;
-
-struct Box {
-    double left, top, right, bottom;
-};
-
-// A piece of a contour: a line (two points), a quadratic (three) or a cubic (four).
-struct Piece {
-    Point p[4];
-    int n;
-};
-
-// The pieces of a contour, as its control points make them: between two controls of a
-// quadratic spline lies a point on the curve, midway.
-std::vector<Piece> Pieces(const std::vector<Point>& contour) {
-    std::vector<Piece> pieces;
+std::vector<OutlinePiece> ContourPieces(const std::vector<GlyphOutline::Point>& contour) {
+    using Kind = GlyphOutline::Kind;
+    std::vector<OutlinePiece> pieces;
     const std::size_t n = contour.size();
     if (n < 2)
         return pieces;
     std::size_t start = 0;
-    while (start < n && contour[start].kind != GlyphOutline::Kind::On)
+    while (start < n && contour[start].kind != Kind::On)
         ++start;
     if (start == n)
         return pieces;
-    const auto mid = [](const Point& a, const Point& b) {
-        return Point{(a.x + b.x) / 2, (a.y + b.y) / 2, GlyphOutline::Kind::On};
+    const auto mid = [](const GlyphOutline::Point& a, const GlyphOutline::Point& b) {
+        return GlyphOutline::Point{(a.x + b.x) / 2, (a.y + b.y) / 2, Kind::On};
     };
-    Point from = contour[start];
+    // The controls since the last point on the curve.
+    std::vector<GlyphOutline::Point> controls;
+    GlyphOutline::Point from = contour[start];
     for (std::size_t k = 1; k <= n; ++k) {
-        const Point& p = contour[(start + k) % n];
-        if (p.kind == GlyphOutline::Kind::On) {
-            pieces.push_back(Piece{{from, p}, 2});
-            from = p;
-        } else if (p.kind == GlyphOutline::Kind::Quadratic) {
-            const Point& next = contour[(start + k + 1) % n];
-            const Point to = next.kind == GlyphOutline::Kind::Quadratic ? mid(p, next) : next;
-            pieces.push_back(Piece{{from, p, to}, 3});
-            from = to;
-            if (next.kind != GlyphOutline::Kind::Quadratic)
-                ++k;
-        } else {
-            const Point& c2 = contour[(start + k + 1) % n];
-            const Point& to = contour[(start + k + 2) % n];
-            pieces.push_back(Piece{{from, p, c2, to}, 4});
-            from = to;
-            k += 2;
+        const GlyphOutline::Point& to = contour[(start + k) % n];
+        if (to.kind != Kind::On) {
+            controls.push_back(to);
+            continue;
         }
+        if (controls.empty()) {
+            pieces.push_back(OutlinePiece{{from, to}, 2});
+        } else if (controls.size() == 2 && controls[0].kind == Kind::Cubic &&
+                   controls[1].kind == Kind::Cubic) {
+            pieces.push_back(OutlinePiece{{from, controls[0], controls[1], to}, 4});
+        } else {
+            // A quadratic spline: midway between two of its controls lies a point on it.
+            for (std::size_t c = 0; c < controls.size(); ++c) {
+                const GlyphOutline::Point end =
+                    c + 1 < controls.size() ? mid(controls[c], controls[c + 1]) : to;
+                pieces.push_back(OutlinePiece{{from, controls[c], end}, 3});
+                from = end;
+            }
+        }
+        from = to;
+        controls.clear();
     }
     return pieces;
 }
+
+namespace {
+
+using Point = GlyphOutline::Point;
+using Piece = OutlinePiece;
+
+struct Box {
+    double left, top, right, bottom;
+};
 
 bool Meets(const Piece& piece, const Box& box) {
     double x0 = piece.p[0].x, x1 = x0, y0 = piece.p[0].y, y1 = y0;
@@ -226,7 +238,7 @@ OutlineInk InkOnBox(const GlyphOutline& outline, double x, double y, const RECT&
                       box.bottom + slack - y};
     std::vector<std::vector<Piece>> contours;
     for (const auto& contour : outline.contours) {
-        contours.push_back(Pieces(contour));
+        contours.push_back(ContourPieces(contour));
         for (const Piece& piece : contours.back())
             if (Near(piece, widened, 40))
                 return OutlineInk::Edge;
@@ -250,7 +262,7 @@ bool FillOutline(HDC dc, const GlyphOutline& outline, double x, double y, COLORR
         types.push_back(type);
     };
     for (const auto& contour : outline.contours) {
-        const std::vector<Piece> pieces = Pieces(contour);
+        const std::vector<Piece> pieces = ContourPieces(contour);
         if (pieces.empty())
             continue;
         add(pieces.front().p[0], PT_MOVETO);

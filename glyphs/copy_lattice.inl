@@ -1,4 +1,4 @@
-// The lattice walk of the tiled layouts (included by placement_geometry.h).
+// The lattice walk of the tiled layouts (included by copy_lattice.h).
 #pragma once
 
 #include <algorithm>

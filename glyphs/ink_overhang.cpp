@@ -1,7 +1,7 @@
-#include "layout/ink_overhang.h"
+#include "glyphs/ink_overhang.h"
 
+#include "glyphs/glyph_outline.h"
 #include "handles/gdi_handles.h"
-#include "layout/glyph_outline.h"
 
 #include <algorithm>
 #include <climits>

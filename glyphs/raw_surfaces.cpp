@@ -1,6 +1,7 @@
-#include "layout/raw_surfaces.h"
+#include "glyphs/raw_surfaces.h"
 
 #include <cstring>
+#include <optional>
 
 namespace pvw {
 
@@ -20,6 +21,26 @@ struct BitmapFormat {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
 };
+
+// Whether the first row of a DIB section's memory is its top row. The system reports a
+// top-down section's height as positive too, so it is asked: the first byte in memory is
+// changed to a value the last row's first byte doesn't have, the top row read, and the byte
+// put back. None when the system can't say.
+std::optional<bool> TopRowFirstInMemory(HBITMAP section, std::uint8_t* bits, std::ptrdiff_t stride,
+                                        int height) {
+    if (height <= 1)
+        return true;
+    const std::uint8_t saved = bits[0];
+    const auto marked = static_cast<std::uint8_t>(bits[stride * (height - 1)] ^ 0xFF);
+    std::uint8_t top[2] = {};
+    GdiFlush();
+    bits[0] = marked;
+    const LONG read = GetBitmapBits(section, sizeof top, top);
+    bits[0] = saved;
+    if (read <= 0)
+        return std::nullopt;
+    return top[0] == marked;
+}
 
 } // namespace
 
@@ -73,7 +94,10 @@ bool TargetPixels::BindSection(HBITMAP bitmap) {
     auto* bits = static_cast<std::uint8_t*>(section.dsBm.bmBits);
     std::ptrdiff_t stride = section.dsBm.bmWidthBytes;
     const int height = section.dsBm.bmHeight;
-    if (header.biHeight > 0) { // bottom-up: the top row is the last in memory
+    const std::optional<bool> topFirst = TopRowFirstInMemory(bitmap, bits, stride, height);
+    if (!topFirst)
+        return false;
+    if (!*topFirst) { // bottom-up
         bits += stride * (height - 1);
         stride = -stride;
     }

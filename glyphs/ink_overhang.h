@@ -2,8 +2,8 @@
 // How far the ink of a shaped text reaches beyond its cell (its advance widths by its
 // measured height), so that copies whose ink can't reach the page are left out and those
 // whose ink can are all drawn.
-#include "layout/glyph_run.h"
-#include "layout/placement_geometry.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
 
 #include <windows.h>
 

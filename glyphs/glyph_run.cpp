@@ -1,4 +1,4 @@
-#include "layout/glyph_run.h"
+#include "glyphs/glyph_run.h"
 
 #include <climits>
 #include <exception>

@@ -1,6 +1,6 @@
-#include "layout/shaping_memo.h"
+#include "glyphs/shaping_memo.h"
 
-#include "layout/ink_overhang.h"
+#include "glyphs/ink_overhang.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "layout/text_state.h"
+#include "glyphs/text_state.h"
 
 namespace pvw {
 

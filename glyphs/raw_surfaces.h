@@ -1,8 +1,8 @@
 #pragma once
 // Bitmaps read and written as raw pixels in their own format, so that what the system
 // draws can be learnt and repeated value for value at any depth, with any colour table.
+#include "glyphs/pixel_plane.h"
 #include "handles/gdi_handles.h"
-#include "layout/pixel_plane.h"
 
 #include <windows.h>
 

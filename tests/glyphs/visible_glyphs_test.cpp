@@ -1,11 +1,11 @@
 // A text longer than the page is drawn only as far as each copy shows; the pixels must be
 // those of drawing every copy whole, wherever the clip cuts a copy (inside a cluster or a
 // ligature too), in every script, at every angle, in each layout.
-#include "layout/glyph_outline.h"
-#include "layout/glyph_run.h"
-#include "layout/placement_geometry.h"
-#include "layout/visible_glyphs.h"
+#include "glyphs/copy_lattice.h"
+#include "glyphs/glyph_run.h"
+#include "glyphs/visible_glyphs.h"
 
+#include "support/test_fonts.h"
 #include "support/test_renderer.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const std::wstri
         const GlyphRun run(dc, text);
         const unique_hrgn region(CreateRectRgnIndirect(&clip));
         SelectClipRgn(dc, region.get());
-        const VisibleGlyphs glyphs(dc, run);
+        VisibleGlyphs glyphs(dc, run);
         EXPECT_TRUE(glyphs.partial());
         for (const POINT& start : starts) {
             if (canvas == &whole)
@@ -89,6 +89,12 @@ std::vector<std::vector<std::uint32_t>> WholeAndCut(HFONT font, const std::wstri
         pictures.push_back(canvas->Snapshot());
     }
     return pictures;
+}
+
+// The whole copies show, and the cut ones show the same.
+void ExpectCutShowsTheWhole(const std::vector<std::vector<std::uint32_t>>& pictures) {
+    EXPECT_GT(Inked(pictures[0]), 0);
+    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
 }
 
 // Starts a step apart along a line turned by `angle` tenths, and `across` or `across` plus
@@ -119,14 +125,8 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                     SCOPED_TRACE(std::string(script.name) + " at " + std::to_string(angle) +
                                  " tenths, height " + std::to_string(height) +
                                  (slanted ? ", bold italic" : ""));
-                    LOGFONTW description{};
-                    description.lfHeight = height;
-                    // Faces without a bold italic style are emboldened and slanted by the system.
-                    description.lfWeight = slanted ? FW_BOLD : FW_NORMAL;
-                    description.lfItalic = slanted ? TRUE : FALSE;
-                    description.lfEscapement = description.lfOrientation = angle;
-                    wcsncpy(description.lfFaceName, script.face, LF_FACESIZE - 1);
-                    const unique_hfont font(CreateFontIndirectW(&description));
+                    const unique_hfont font =
+                        MakeTestFont({script.face, height, angle, DEFAULT_QUALITY, slanted});
                     // Starts along a line through the clip's centre, moved back along the
                     // baseline so that a later part of the text shows each time.
                     std::vector<POINT> starts;
@@ -137,11 +137,9 @@ TEST(VisibleGlyphs, EveryCutOfACopyShowsWhatTheWholeRunShows) {
                         starts.push_back({x - static_cast<LONG>(along * std::cos(theta)),
                                           y + static_cast<LONG>(along * std::sin(theta))});
                     }
-                    const auto pictures =
+                    ExpectCutShowsTheWhole(
                         WholeAndCut(font.get(), Repeated(script.sample, height < -50 ? 12 : 200),
-                                    clip, starts, RGB(0, 0, 0), SIZE{240, 200});
-                    EXPECT_GT(Inked(pictures[0]), 0);
-                    EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+                                    clip, starts, RGB(0, 0, 0), SIZE{240, 200}));
                 }
 }
 
@@ -151,26 +149,18 @@ TEST(VisibleGlyphs, HugeGlyphsShowWhatTheWholeRunShows) {
     const RECT clip{170, 250, 230, 310};
     for (const int angle : {0, 300, 1800, 2700}) {
         SCOPED_TRACE(std::to_string(angle) + " tenths");
-        LOGFONTW description{};
-        description.lfHeight = -2600;
-        description.lfEscapement = description.lfOrientation = angle;
-        wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-        const unique_hfont font(CreateFontIndirectW(&description));
+        const unique_hfont font = MakeTestFont({L"Arial", -2600, angle});
         // Starts that put the clip inside strokes, in counters and between glyphs.
-        const auto pictures = WholeAndCut(font.get(), L"BOOM lo O8 WAVE", clip,
-                                          Starts(angle, 90, 37, -400, 1400, 300, 2), RGB(0, 0, 0));
-        EXPECT_GT(Inked(pictures[0]), 0);
-        EXPECT_EQ(Differing(pictures[0], pictures[1]), 0);
+        ExpectCutShowsTheWhole(WholeAndCut(font.get(), L"BOOM lo O8 WAVE", clip,
+                                           Starts(angle, 90, 37, -400, 1400, 300, 2),
+                                           RGB(0, 0, 0)));
     }
 }
 
 // A clip wholly inside a huge glyph's stroke: the partial copy covers it as the whole run does.
 TEST(VisibleGlyphs, AClipInsideAHugeStrokeIsCoveredAsTheGlyphCoversIt) {
     const RECT clip{170, 250, 230, 310};
-    LOGFONTW description{};
-    description.lfHeight = -2600;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
+    const unique_hfont font = MakeTestFont({L"Arial", -2600});
     pvwhost::DibCanvas measuring(1, 1);
     const select_scope selection(measuring.dc(), font.get());
     const GlyphRun run(measuring.dc(), L"lIl");
@@ -220,12 +210,7 @@ TEST(VisibleGlyphs, GlyphsTooLargeToRasteriseShowTheWholeRunButForSmoothedEdges)
     for (const BYTE quality : {BYTE(DEFAULT_QUALITY), BYTE(ANTIALIASED_QUALITY)}) {
         for (const int angle : {0, 300, 1800, 2700}) {
             SCOPED_TRACE(std::to_string(angle) + " tenths, quality " + std::to_string(quality));
-            LOGFONTW description{};
-            description.lfHeight = -5000;
-            description.lfQuality = quality;
-            description.lfEscapement = description.lfOrientation = angle;
-            wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-            const unique_hfont font(CreateFontIndirectW(&description));
+            const unique_hfont font = MakeTestFont({L"Arial", -5000, angle, quality});
             // Starts that put the clip on curves, in counters, inside strokes, between glyphs.
             const auto pictures = WholeAndCut(font.get(), L"BOOM O8", clip,
                                               Starts(angle, 6, 2900, -1800, 2700, 400, 3), text);
@@ -355,7 +340,7 @@ public:
         const GlyphRun run(dc, text);
         RECT clip{};
         GetClipBox(dc, &clip);
-        const VisibleGlyphs glyphs(dc, run);
+        VisibleGlyphs glyphs(dc, run);
         EXPECT_TRUE(glyphs.partial());
         const long long radius = 2LL * (extent.cx + extent.cy) + 64;
         const LatticeWalk walk{page,
@@ -395,41 +380,6 @@ TEST(VisibleGlyphs, ManyCopiesReachingFarStillShow) {
         400, 560);
     EXPECT_GT(Differing(painted, page), 1000);
     EXPECT_EQ(Differing(painted, expected), 0);
-}
-
-} // namespace
-namespace {
-
-// Inside a stroke of a huge glyph no edge is near, yet every pixel is ink.
-TEST(GlyphOutline, TellsInkInsideAStrokeFromTheSpaceBesideIt) {
-    pvwhost::DibCanvas canvas(10, 10);
-    LOGFONTW description{};
-    description.lfHeight = -2600;
-    wcsncpy(description.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    const unique_hfont font(CreateFontIndirectW(&description));
-    const select_scope selection(canvas.dc(), font.get());
-    WORD stem = 0;
-    ASSERT_EQ(GetGlyphIndicesW(canvas.dc(), L"l", 1, &stem, 0), 1u);
-    GLYPHMETRICS metrics{};
-    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    ASSERT_NE(GetGlyphOutlineW(canvas.dc(), stem, GGO_METRICS | GGO_GLYPH_INDEX, &metrics, 0,
-                               nullptr, &identity),
-              GDI_ERROR);
-    const auto outline = ReadGlyphOutline(canvas.dc(), stem, 3000);
-    ASSERT_TRUE(outline.has_value());
-    // The pen at (1000, 3000); the stem's middle, and a box as far to its right.
-    const long cx = 1000 + metrics.gmptGlyphOrigin.x + static_cast<long>(metrics.gmBlackBoxX) / 2;
-    const long cy = 3000 - metrics.gmptGlyphOrigin.y + static_cast<long>(metrics.gmBlackBoxY) / 2;
-    const long width = static_cast<long>(metrics.gmBlackBoxX);
-    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{cx - 20, cy - 20, cx + 20, cy + 20}, 4),
-              OutlineInk::Covers);
-    EXPECT_EQ(
-        InkOnBox(*outline, 1000, 3000, RECT{cx + width, cy - 20, cx + width + 40, cy + 20}, 4),
-        OutlineInk::None);
-    // Its edge, with the slack of smoothing.
-    const long edge = cx + width / 2;
-    EXPECT_EQ(InkOnBox(*outline, 1000, 3000, RECT{edge + 2, cy, edge + 10, cy + 8}, 4),
-              OutlineInk::Edge);
 }
 
 } // namespace
