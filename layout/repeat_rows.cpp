@@ -2,7 +2,6 @@
 #include "glyphs/angles.h"
 #include "glyphs/copy_lattice.h"
 #include "glyphs/glyph_run.h"
-#include "glyphs/ink_overhang.h"
 #include "glyphs/stamped_copies.h"
 #include "glyphs/visible_glyphs.h"
 #include "handles/dc_state_scopes.h"
@@ -91,8 +90,9 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
     TurnedFrame frame;
     if (knownFont) {
         const double escapement = font.lfEscapement / 10.0;
-        CellOverhang overhang =
-            MeasureInkOverhang(dc, run, extent).value_or(UniformOverhang(CellMargin(extent)));
+        CellOverhang overhang = Shaping()
+                                    .InkOverhang(dc, text, run, extent)
+                                    .value_or(UniformOverhang(CellMargin(extent)));
         // The pens the system draws by may run past the measured extent.
         if (partial) {
             overhang.before = std::max(overhang.before, -glyphs->inkStart());

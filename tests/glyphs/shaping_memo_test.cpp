@@ -1,20 +1,111 @@
 // The memo of a pass answers like fresh shaping whatever font and text a step asks about.
 #include "glyphs/shaping_memo.h"
 
+#include "glyphs/ink_overhang.h"
 #include "pvw_host.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
 using pvw::MeasureGlyphRun;
 using pvw::ShapingMemo;
 
-HFONT MakeFont(int height) {
+HFONT MakeFont(int height, const wchar_t* face = L"Liberation Sans", int angle = 0) {
     LOGFONTW description{};
     description.lfHeight = height;
-    wcscpy(description.lfFaceName, L"Liberation Sans");
+    description.lfEscapement = description.lfOrientation = angle * 10;
+    wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&description);
+}
+
+std::vector<WORD> Glyphs(const pvw::GlyphRun& run) {
+    return std::vector<WORD>(run.glyphs(), run.glyphs() + run.count());
+}
+
+bool Equal(const std::optional<pvw::CellOverhang>& a, const std::optional<pvw::CellOverhang>& b) {
+    if (!a || !b)
+        return !a && !b;
+    return a->before == b->before && a->after == b->after && a->above == b->above &&
+           a->below == b->below;
+}
+
+struct TurnCase {
+    const wchar_t* face;
+    int height;
+    int angle;
+    const wchar_t* text;
+};
+
+// Latin with marks that overhang, Arabic and Hebrew, Japanese; upright, slanted and steep.
+const TurnCase kTurns[] = {
+    {L"Liberation Sans", -12, 0, L"CONFIDENTIAL"},
+    {L"Liberation Sans", -40, 0, L"\x00C5\x00C9gjpq fj"},
+    {L"Liberation Serif", -9, 45,
+     L"W\x0301"
+     L"A\x0323"
+     L"V"},
+    {L"DejaVu Sans", -30, 90, L"\x0633\x0644\x0627\x0645 \x05E9\x05DC\x05D5\x05DD"},
+    {L"IPAGothic", -24, -30, L"\x79D8\x5BC6 COPY"},
+    {L"Liberation Sans", -300, 180, L"gW"},
+};
+
+// The turned rows of a pattern take the glyphs and the ink reach of the rows they are turned
+// from; the premise is checked here against fresh shaping and measuring in the turned font.
+TEST(ShapingMemo, AFontTurnedBy180DegreesHasTheGlyphsAndInkOfTheFontItIsTurnedFrom) {
+    for (const TurnCase& c : kTurns) {
+        SCOPED_TRACE(testing::Message() << c.height << " " << c.angle);
+        pvwhost::DibCanvas canvas(40, 40);
+        const HDC dc = canvas.dc();
+        ShapingMemo memo;
+        const ShapingMemo::Pass pass(memo);
+        const pvw::unique_hfont first(MakeFont(c.height, c.face, c.angle));
+        const pvw::unique_hfont turned(MakeFont(c.height, c.face, c.angle + 180));
+        ASSERT_TRUE(first && turned);
+
+        pvw::select_scope selection(dc, first.get());
+        const SIZE extent = memo.Measure(dc, c.text);
+        const pvw::GlyphRun firstRun = memo.Run(dc, c.text);
+        ASSERT_GT(firstRun.count(), 0);
+        const auto firstInk = memo.InkOverhang(dc, c.text, firstRun, extent);
+        ASSERT_TRUE(firstInk);
+
+        selection.select(dc, turned.get());
+        const pvw::GlyphRun fresh(dc, c.text);
+        EXPECT_EQ(Glyphs(fresh), Glyphs(firstRun));
+        EXPECT_TRUE(Equal(pvw::MeasureInkOverhang(dc, fresh, extent), firstInk));
+        EXPECT_EQ(Glyphs(memo.Run(dc, c.text)), Glyphs(firstRun));
+        EXPECT_TRUE(Equal(memo.InkOverhang(dc, c.text, fresh, extent), firstInk));
+        // The extent is the turned font's own.
+        EXPECT_EQ(memo.Measure(dc, c.text).cx, MeasureGlyphRun(dc, c.text).cx);
+    }
+}
+
+// Another size is another font, turned or not.
+TEST(ShapingMemo, AnotherSizeAtAnotherAngleIsShapedAndMeasuredAfresh) {
+    pvwhost::DibCanvas canvas(40, 40);
+    const HDC dc = canvas.dc();
+    ShapingMemo memo;
+    const ShapingMemo::Pass pass(memo);
+    const std::wstring text = L"CONFIDENTIAL";
+    const pvw::unique_hfont small(MakeFont(-12));
+    const pvw::unique_hfont large(MakeFont(-40, L"Liberation Sans", 180));
+    pvw::select_scope selection(dc, small.get());
+    const SIZE smallExtent = memo.Measure(dc, text);
+    const pvw::GlyphRun smallRun = memo.Run(dc, text);
+    const auto smallInk = memo.InkOverhang(dc, text, smallRun, smallExtent);
+
+    selection.select(dc, large.get());
+    const pvw::GlyphRun largeRun = memo.Run(dc, text);
+    const SIZE largeExtent = memo.Measure(dc, text);
+    EXPECT_EQ(largeExtent.cx, MeasureGlyphRun(dc, text).cx);
+    EXPECT_GT(largeExtent.cx, smallExtent.cx * 2);
+    const auto largeInk = memo.InkOverhang(dc, text, largeRun, largeExtent);
+    EXPECT_TRUE(Equal(largeInk, pvw::MeasureInkOverhang(dc, largeRun, largeExtent)));
+    EXPECT_FALSE(Equal(largeInk, smallInk));
 }
 
 TEST(ShapingMemo, AFontOrTextChangedWithinAPassIsShapedAfresh) {

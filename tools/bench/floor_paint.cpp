@@ -33,35 +33,77 @@ void Fill(HDC dc, LONG left, LONG top, LONG right, LONG bottom) {
         PatBlt(dc, left, top, right - left, bottom - top, PATCOPY);
 }
 
+// One rectangle's pen and brush. Direct colours the context's own pen and brush; Required
+// makes a pen and a brush for each rectangle, as every paint of the plug-in must.
+class RectangleTools {
+public:
+    RectangleTools(HDC dc, FloorKind kind, COLORREF frame, COLORREF fill) {
+        if (kind == FloorKind::Direct) {
+            SetDCPenColor(dc, frame);
+            SetDCBrushColor(dc, fill);
+            ready_ = true;
+            return;
+        }
+        pen_.reset(CreatePen(PS_SOLID, 1, frame));
+        brush_.reset(CreateSolidBrush(fill));
+        if (!pen_ || !brush_)
+            return;
+        penSelection_.select(dc, pen_.get());
+        brushSelection_.select(dc, brush_.get());
+        ready_ = penSelection_.selected() && brushSelection_.selected();
+    }
+    bool ready() const noexcept { return ready_; }
+
+private:
+    // Declared so that the selections are undone before the objects go.
+    pvw::unique_hpen pen_;
+    pvw::unique_hbrush brush_;
+    pvw::select_scope penSelection_;
+    pvw::select_scope brushSelection_;
+    bool ready_ = false;
+};
+
 // Background, shadow and page, each pixel written once: the background and the shadow only
 // where the page does not cover them.
-void DrawBackdrop(HDC dc, int width, int height, const RECT& page) {
+bool DrawBackdrop(HDC dc, FloorKind kind, int width, int height, const RECT& page) {
     const pvw::select_scope pen(dc, GetStockObject(DC_PEN));
     const pvw::select_scope brush(dc, GetStockObject(DC_BRUSH));
     const RECT& p = page;
     if (p.right - p.left < 3 || p.bottom - p.top < 3) {
         // No page to speak of: the rectangles as they come.
-        SetDCPenColor(dc, kBackground);
-        SetDCBrushColor(dc, kBackground);
-        Rectangle(dc, 0, 0, width, height);
-        SetDCPenColor(dc, kShadow);
-        SetDCBrushColor(dc, kShadow);
+        {
+            const RectangleTools tools(dc, kind, kBackground, kBackground);
+            if (!tools.ready())
+                return false;
+            Rectangle(dc, 0, 0, width, height);
+        }
+        const RectangleTools tools(dc, kind, kShadow, kShadow);
+        if (!tools.ready())
+            return false;
         Rectangle(dc, p.left + 2, p.top + 2, p.right + 2, p.bottom + 2);
     } else {
-        SetDCBrushColor(dc, kBackground);
-        Fill(dc, 0, 0, width, p.top);
-        Fill(dc, 0, p.bottom + 2, width, height);
-        Fill(dc, 0, p.top, p.left, p.bottom + 2);
-        Fill(dc, p.right + 2, p.top, width, p.bottom + 2);
-        Fill(dc, p.right, p.top, p.right + 2, p.top + 2);
-        Fill(dc, p.left, p.bottom, p.left + 2, p.bottom + 2);
-        SetDCBrushColor(dc, kShadow);
+        {
+            const RectangleTools tools(dc, kind, kBackground, kBackground);
+            if (!tools.ready())
+                return false;
+            Fill(dc, 0, 0, width, p.top);
+            Fill(dc, 0, p.bottom + 2, width, height);
+            Fill(dc, 0, p.top, p.left, p.bottom + 2);
+            Fill(dc, p.right + 2, p.top, width, p.bottom + 2);
+            Fill(dc, p.right, p.top, p.right + 2, p.top + 2);
+            Fill(dc, p.left, p.bottom, p.left + 2, p.bottom + 2);
+        }
+        const RectangleTools tools(dc, kind, kShadow, kShadow);
+        if (!tools.ready())
+            return false;
         Fill(dc, p.right, p.top + 2, p.right + 2, p.bottom + 2);
         Fill(dc, p.left + 2, p.bottom, p.right, p.bottom + 2);
     }
-    SetDCPenColor(dc, kFrame);
-    SetDCBrushColor(dc, kPaper);
+    const RectangleTools tools(dc, kind, kFrame, kPaper);
+    if (!tools.ready())
+        return false;
     Rectangle(dc, p.left, p.top, p.right, p.bottom);
+    return true;
 }
 
 // The two-colour checkerboard as a brush, straight from memory.
@@ -130,8 +172,9 @@ bool Floor::Paint(HDC target) {
 bool Floor::DrawScene(HDC dc) {
     const PageGeometry geometry = FitPage(case_);
     const RECT& page = geometry.page;
-    DrawBackdrop(dc, case_.width, case_.height, page);
     copies_ = 0;
+    if (!DrawBackdrop(dc, kind_, case_.width, case_.height, page))
+        return false;
     if (page.left == 0 || page.top == 0 || page.right == 0 || page.bottom == 0)
         return true;
     return DrawPattern(dc, page, geometry.document);

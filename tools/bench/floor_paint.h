@@ -7,8 +7,9 @@
 //
 // Direct draws straight into the host's context and keeps the list of installed fonts.
 // Required adds what every paint of the plug-in must pay whatever its code: a new bitmap per
-// paint in a memory context kept for good, copied to the host with one BitBlt, and the font
-// list enumerated afresh for each font built.
+// paint in a memory context kept for good, copied to the host with one BitBlt, the font list
+// enumerated afresh for each font built, and a pen and a brush made for each of the three
+// rectangles of the backdrop.
 #include "bench_cases.h"
 #include "font_cost.h"
 #include "handles/dc_state_scopes.h"

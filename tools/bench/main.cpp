@@ -317,8 +317,8 @@ void PrintPreamble() {
                 "paints taken in turns\n"
                 "(a) straight into the host's DC, redoing per paint all that follows from a "
                 "setting\n"
-                "(b) (a) plus a new bitmap per paint, one BitBlt and the font list enumerated "
-                "for each font\n"
+                "(b) (a) plus a new bitmap per paint, one BitBlt, the font list enumerated "
+                "for each font and a pen and a brush made for each backdrop rectangle\n"
                 "load average at the start: %s\n\n",
                 Architecture(),
                 gRatiosOnly ? "ratios of median times only (emulated: milliseconds mean nothing)"
