@@ -81,9 +81,13 @@ while read -r binary map component; do
     copy=$(copy_map "$map")
     if [ -f "${copy%.map}.trace" ]; then
         zig_cache=$(sed -n 's/^PVW_ZIG_DIR:[A-Z]*=//p' "$(dirname "$(dirname "$copy")")/CMakeCache.txt")/../zig-cache
+        cp "${copy%.map}.trace" "$work/linked.trace"
+        # One unknown library at a time: with two, the check names whichever sorts first,
+        # and that depends on the folder the checkout is in.
         for library in "$zig_cache/o/0/ubsan_rt.lib" /opt/elsewhere/other.lib; do
-            printf 'lld-link: Reading %s\nlld-link: Loaded %s(other.obj) for other\n' \
-                "$library" "$(basename "$library")" >>"${copy%.map}.trace"
+            { cat "$work/linked.trace"
+              printf 'lld-link: Reading %s\nlld-link: Loaded %s(other.obj) for other\n' \
+                  "$library" "$(basename "$library")"; } >"${copy%.map}.trace"
             check_notices "$notices" "$binary" "$copy" "$library"
         done
     else
