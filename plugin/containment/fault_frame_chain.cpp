@@ -74,9 +74,6 @@ bool CallUnderBoundaryHandler(void (*body)(void*), void* context) {
 
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
-    // Too little stack is left to unwind on: the boundary's frame handler takes it.
-    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
-        return EXCEPTION_CONTINUE_SEARCH;
     NotePendingFault(scope, record);
     scope->resumeAddress = context->Eip + 1;
     context->Eip = reinterpret_cast<DWORD>(&PvwFaultTrampoline);

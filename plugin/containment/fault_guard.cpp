@@ -122,7 +122,9 @@ LONG CALLBACK OnVectoredException(EXCEPTION_POINTERS* info) {
     // Only our own code carries the unwind tables that make a throw from the fault safe.
     if (!IsInOwnCode(FaultProgramCounter(*info->ContextRecord)))
         return EXCEPTION_CONTINUE_SEARCH;
-    if (IsThrowUnderWay(scope))
+    // Too little stack is left to unwind on after an overflow: the boundary takes it, with the
+    // stack it had. A throw already under way could meet the failure again.
+    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW || IsThrowUnderWay(scope))
         return LeaveForBoundary(scope, record, info->ContextRecord);
     return LeaveFaultingInstruction(scope, record, info->ContextRecord);
 }

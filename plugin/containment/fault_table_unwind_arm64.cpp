@@ -92,6 +92,14 @@ DWORD64 SystemTeb() noexcept {
     return currentTeb != nullptr ? reinterpret_cast<DWORD64>(currentTeb()) : 0;
 }
 
+// Every context the handlers resume carries the TEB in x18, whatever the unwound code left
+// there.
+void PrepareToResume(CONTEXT& context) noexcept {
+    const DWORD64 teb = SystemTeb();
+    if (teb != 0)
+        context.X18 = teb;
+}
+
 bool IsBoundaryFrame(std::uintptr_t pc) noexcept {
     return pc >= reinterpret_cast<std::uintptr_t>(&PvwCallWithHandler) &&
            pc < reinterpret_cast<std::uintptr_t>(&PvwCallWithHandlerEnd);
@@ -100,7 +108,7 @@ bool IsBoundaryFrame(std::uintptr_t pc) noexcept {
 // Whether an exception thrown through the frame at context's call site comes out above it.
 // The frame is left in context's caller.
 bool CanThrowThrough(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
-    const std::uintptr_t returnAddress = ProgramCounter(context);
+    const std::uintptr_t returnAddress = FaultProgramCounter(context);
     if (!IsInOwnCode(returnAddress)) {
         StepOut(context, history);
         return false; // a foreign frame's handlers would see our exception
@@ -121,7 +129,7 @@ bool CanThrowThrough(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
 bool FindThrowSite(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
     CONTEXT walk = context;
     for (int depth = 0; depth < 256; ++depth) {
-        const std::uintptr_t pc = ProgramCounter(walk);
+        const std::uintptr_t pc = FaultProgramCounter(walk);
         if (IsBoundaryFrame(pc))
             return true;
         if (pc == 0)
@@ -134,10 +142,6 @@ bool FindThrowSite(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
 
 } // namespace
 
-std::uintptr_t& ProgramCounter(CONTEXT& context) noexcept {
-    return reinterpret_cast<std::uintptr_t&>(context.Pc);
-}
-
 void StepOutOfLeaf(CONTEXT& context) noexcept {
     context.Pc = context.Lr;
 }
@@ -149,12 +153,7 @@ bool PlanThrowFromOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noex
 void ThrowFromCallSite(CONTEXT& context) noexcept {
     context.Lr = context.Pc;
     context.Pc = reinterpret_cast<DWORD64>(&PvwThrowPendingFault);
-}
-
-void PrepareToResume(CONTEXT& context) noexcept {
-    const DWORD64 teb = SystemTeb();
-    if (teb != 0)
-        context.X18 = teb;
+    PrepareToResume(context);
 }
 
 NT_TIB* ThreadInformation() noexcept {
@@ -175,10 +174,6 @@ void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noex
 
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
-    // Too little stack is left to unwind on after an overflow (this Wine delivers none): the
-    // boundary takes it, with the stack it had.
-    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
-        return LeaveForBoundary(scope, record, context);
     // The faulting frame itself cannot be thrown through at the fault: step out of it first.
     // With no call site to throw from, the boundary takes it.
     CONTEXT walk = *context;
@@ -191,7 +186,6 @@ LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
     const DWORD flags = context->ContextFlags;
     *context = walk;
     context->ContextFlags = flags;
-    PrepareToResume(*context);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 

@@ -53,10 +53,6 @@ asm(".text\n"
     "    int3\n"
     ".seh_endproc\n");
 
-std::uintptr_t& ProgramCounter(CONTEXT& context) noexcept {
-    return reinterpret_cast<std::uintptr_t&>(context.Rip);
-}
-
 void StepOutOfLeaf(CONTEXT& context) noexcept {
     // Its return address is on top of the stack.
     context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
@@ -72,8 +68,6 @@ void ThrowFromCallSite(CONTEXT& context) noexcept {
     *reinterpret_cast<DWORD64*>(context.Rsp) = context.Rip;
     context.Rip = reinterpret_cast<DWORD64>(&PvwFaultTrampoline);
 }
-
-void PrepareToResume(CONTEXT&) noexcept {}
 
 NT_TIB* ThreadInformation() noexcept {
     NT_TIB* self;
@@ -92,13 +86,11 @@ void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noex
 
 LONG LeaveFaultingInstruction(CallScope* scope, const EXCEPTION_RECORD* record,
                               CONTEXT* context) noexcept {
-    // Too little stack is left to unwind on: the boundary takes it, with the stack it had.
-    if (record->ExceptionCode == EXCEPTION_STACK_OVERFLOW)
-        return LeaveForBoundary(scope, record, context);
     NotePendingFault(scope, record);
-    context->Rsp -= 8;
-    *reinterpret_cast<DWORD64*>(context->Rsp) = context->Rip + 1;
-    context->Rip = reinterpret_cast<DWORD64>(&PvwFaultTrampoline);
+    // One past the fault, as a call's return address lies past the call: the unwinder looks
+    // up the byte before it, which is the faulting instruction.
+    context->Rip += 1;
+    ThrowFromCallSite(*context);
     return EXCEPTION_CONTINUE_EXECUTION;
 }
 

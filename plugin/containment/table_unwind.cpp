@@ -15,7 +15,7 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
 Frame StepOut(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
     Frame frame;
     DWORD64 imageBase = 0;
-    const std::uintptr_t pc = ProgramCounter(context);
+    const std::uintptr_t pc = FaultProgramCounter(context);
     PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(pc, &imageBase, history);
     if (function == nullptr) {
         StepOutOfLeaf(context);
@@ -32,10 +32,10 @@ Frame StepOut(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
 
 bool UnwindToOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept {
     for (int depth = 0; depth < 256; ++depth) {
-        if (IsInOwnCode(ProgramCounter(context)))
+        if (IsInOwnCode(FaultProgramCounter(context)))
             return true;
         StepOut(context, history);
-        if (ProgramCounter(context) == 0)
+        if (FaultProgramCounter(context) == 0)
             return false;
     }
     return false;
@@ -57,14 +57,12 @@ extern "C" EXCEPTION_DISPOSITION PvwUnhandledAtBoundary(EXCEPTION_RECORD* record
     own.ContextFlags = CONTEXT_FULL;
     if (IsThrowUnderWay(scope)) {
         // Neither a throw nor an unwind: either could meet this failure again.
-        NotePendingFault(scope, record);
-        ResumeAtBoundaryFrom(own, record);
+        LeaveForBoundary(scope, record, &own);
         RtlRestoreContext(&own, nullptr);
     }
     if (PlanThrowFromOwnFrame(own, dispatch->HistoryTable)) {
         NotePendingFault(scope, record);
         ThrowFromCallSite(own);
-        PrepareToResume(own);
         RtlRestoreContext(&own, nullptr);
     }
     scope->innermost->code = code;

@@ -33,7 +33,6 @@ Frame StepOut(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept;
 bool UnwindToOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept;
 
 // The machine's part.
-std::uintptr_t& ProgramCounter(CONTEXT& context) noexcept;
 // A leaf function without unwind data: its caller's context.
 void StepOutOfLeaf(CONTEXT& context) noexcept;
 // From a fault's context, the context of the call site of ours to throw from. False when
@@ -41,8 +40,6 @@ void StepOutOfLeaf(CONTEXT& context) noexcept;
 bool PlanThrowFromOwnFrame(CONTEXT& context, PUNWIND_HISTORY_TABLE history) noexcept;
 // Lets the thread go on from context as if its call had thrown the pending fault.
 void ThrowFromCallSite(CONTEXT& context) noexcept;
-// What every context the handlers resume must carry besides the unwound registers.
-void PrepareToResume(CONTEXT& context) noexcept;
 // Sets context to go on at the innermost boundary, which throws the failure of record.
 void ResumeAtBoundaryFrom(CONTEXT& context, const EXCEPTION_RECORD* record) noexcept;
 NT_TIB* ThreadInformation() noexcept;
