@@ -15,7 +15,7 @@ constexpr std::size_t kMostCommits = 200000;
 
 MappingBallast::MappingBallast(std::size_t spare) {
     committed_.reserve(kMostCommits);
-    while (held_ < kMostCommits && !exhausted_) {
+    while (committed_.size() < kMostCommits && !exhausted_) {
         auto* reservation = static_cast<char*>(
             VirtualAlloc(nullptr, kReservationPages * kPage, MEM_RESERVE, PAGE_NOACCESS));
         if (reservation == nullptr) {
@@ -23,21 +23,20 @@ MappingBallast::MappingBallast(std::size_t spare) {
             break;
         }
         reservations_.push_back(reservation);
-        for (std::size_t page = 0; page < kReservationPages && held_ < kMostCommits; page += 2) {
+        for (std::size_t page = 0; page < kReservationPages && committed_.size() < kMostCommits;
+             page += 2) {
             char* at = reservation + page * kPage;
             if (VirtualAlloc(at, kPage, MEM_COMMIT, PAGE_READWRITE) == nullptr) {
                 exhausted_ = true;
                 break;
             }
             committed_.push_back(at);
-            ++held_;
         }
     }
     // Decommitting a page between two reserved ones merges its three mappings into one.
     for (std::size_t i = 0; i < spare && !committed_.empty(); ++i) {
         VirtualFree(committed_.back(), kPage, MEM_DECOMMIT);
         committed_.pop_back();
-        --held_;
     }
 }
 

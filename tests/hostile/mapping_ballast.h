@@ -22,12 +22,10 @@ public:
     // Whether a commit was refused before the bound: the mappings (or the address space)
     // ran out.
     bool exhausted() const noexcept { return exhausted_; }
-    std::size_t held() const noexcept { return held_; }
 
 private:
     std::vector<void*> reservations_;
     std::vector<char*> committed_;
-    std::size_t held_ = 0;
     bool exhausted_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "plugin/containment/fault_guard.h"
 #include "plugin/containment/structured_exception.h"
+#include "support/child_process.h"
 #include "support/fault_sites.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ DWORD RunAlone(const char* name) {
     if (GetModuleFileNameW(nullptr, self, MAX_PATH) == 0)
         return 0;
     std::wstring command =
-        L"\"" + std::wstring(self) + L"\" --gtest_also_run_disabled_tests --gtest_filter=";
+        QuoteArgument(self) + L" --gtest_also_run_disabled_tests --gtest_filter=";
     for (const char* c = name; *c != '\0'; ++c)
         command += static_cast<wchar_t>(*c);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
