@@ -22,11 +22,6 @@ marked() {
     done
     return 0
 }
-end_marked() {
-    local left
-    left=$(marked | grep -vx "$$" || true)
-    [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
-}
 trap 'end_marked; rm -rf "$scratch"' EXIT
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 pass() { printf 'ok: %s\n' "$*"; }
@@ -58,6 +53,12 @@ left_behind() {
         grep -q 'lingering' "/proc/$pid/cmdline" 2>/dev/null && printf '%s\n' "$pid"
     done
     return 0
+}
+# Only the program's own: a Wine server or service it started is shared with the tests.
+end_marked() {
+    local left
+    left=$(left_behind)
+    [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
 }
 
 # Bare, the program's child holds CTest's pipe: a passing test never ends, or fails at

@@ -25,7 +25,9 @@ left_programs() {
         [ "$pid" != $$ ] || continue
         command=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null) || continue
         case $command in
-            *wineserver* | [A-Za-z]:\\[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\*) ;;
+            # The arm64 Wine's programs are named after qemu and the loader.
+            *wineserver* | [A-Za-z]:\\[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\* | \
+                *" "[A-Za-z]:\\[Ww][Ii][Nn][Dd][Oo][Ww][Ss]\\*) ;;
             *) printf '%s\n' "$pid" ;;
         esac
     done
