@@ -61,7 +61,8 @@ public:
     const std::vector<std::uint32_t>* On(std::uint32_t background) {
         auto found = results_.find(background);
         if (found == results_.end()) {
-            if (!Draw(background, x_, y_))
+            // Once refused, the scratch is not asked again for each pixel of each copy.
+            if (failed_ || !Draw(background, x_, y_))
                 return nullptr;
             std::vector<std::uint32_t> values;
             values.reserve(ink_.size());
