@@ -1,12 +1,12 @@
 #include "glyphs/pen_steps.h"
 
-#include <climits>
+#include "glyphs/saturating_arithmetic.h"
 
 namespace pvw {
 
 bool PenSteps::StepLastTo(long long pen) {
     const long long step = pen - pen_;
-    if (step < INT_MIN || step > INT_MAX)
+    if (!FitsInt(step))
         return false;
     steps_[steps_.size() - 2] = static_cast<INT>(step);
     return true;

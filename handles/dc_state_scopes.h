@@ -53,6 +53,18 @@ private:
     bool open_;
 };
 
+// What draw() records in a path bracket, stroked with the DC's pen. Outside a bracket the
+// drawing would be painted, not recorded: without one nothing is drawn, and FALSE.
+template <class Draw> BOOL StrokeRecordedPath(HDC dc, Draw&& draw) {
+    {
+        const path_bracket bracket(dc);
+        if (!bracket.opened())
+            return FALSE;
+        draw();
+    }
+    return StrokePath(dc);
+}
+
 // One setting of a DC, set for the scope and put back when it ends. `Failed` is what the
 // setter returns when it refuses; nothing is then put back.
 template <class Value, Value(WINAPI* Set)(HDC, Value), Value Failed> class dc_setting_scope {

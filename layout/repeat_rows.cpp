@@ -128,14 +128,7 @@ void PreviewRenderer::DrawRepeatRow(HDC dc, const std::wstring& text, const SIZE
 
 BOOL PreviewRenderer::DrawRepeatOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
-    // Inside the bracket the text is recorded, not painted; without one nothing is drawn.
-    {
-        const path_bracket bracket(dc);
-        if (!bracket.opened())
-            return FALSE;
-        DrawRepeat(dc, text, angle, page, document);
-    }
-    return StrokePath(dc);
+    return StrokeRecordedPath(dc, [&] { DrawRepeat(dc, text, angle, page, document); });
 }
 
 } // namespace pvw

@@ -35,14 +35,7 @@ void PreviewRenderer::DrawSingle(HDC dc, const std::wstring& text, int angle, co
 
 BOOL PreviewRenderer::DrawSingleOutlined(HDC dc, const std::wstring& text, int angle,
                                          const RECT& page, const SIZE& document) {
-    // Inside the bracket the text is recorded, not painted; without one nothing is drawn.
-    {
-        const path_bracket bracket(dc);
-        if (!bracket.opened())
-            return FALSE;
-        DrawSingle(dc, text, angle, page, document);
-    }
-    return StrokePath(dc);
+    return StrokeRecordedPath(dc, [&] { DrawSingle(dc, text, angle, page, document); });
 }
 
 } // namespace pvw
