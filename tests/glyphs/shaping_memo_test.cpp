@@ -3,6 +3,7 @@
 
 #include "glyphs/ink_overhang.h"
 #include "pvw_host.h"
+#include "support/test_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@ namespace {
 using pvw::MeasureGlyphRun;
 using pvw::ShapingMemo;
 
-HFONT MakeFont(int height, const wchar_t* face = L"Liberation Sans", int angle = 0) {
-    LOGFONTW description{};
-    description.lfHeight = height;
-    description.lfEscapement = description.lfOrientation = angle * 10;
-    wcsncpy(description.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&description);
-}
+constexpr const wchar_t* kFace = L"Liberation Sans";
 
 std::vector<WORD> Glyphs(const pvw::GlyphRun& run) {
     return std::vector<WORD>(run.glyphs(), run.glyphs() + run.count());
@@ -62,8 +57,8 @@ TEST(ShapingMemo, AFontTurnedBy180DegreesHasTheGlyphsAndInkOfTheFontItIsTurnedFr
         const HDC dc = canvas.dc();
         ShapingMemo memo;
         const ShapingMemo::Pass pass(memo);
-        const pvw::unique_hfont first(MakeFont(c.height, c.face, c.angle));
-        const pvw::unique_hfont turned(MakeFont(c.height, c.face, c.angle + 180));
+        const pvw::unique_hfont first = MakeTestFont({c.face, c.height, c.angle * 10});
+        const pvw::unique_hfont turned = MakeTestFont({c.face, c.height, (c.angle + 180) * 10});
         ASSERT_TRUE(first && turned);
 
         pvw::select_scope selection(dc, first.get());
@@ -91,8 +86,8 @@ TEST(ShapingMemo, AnotherSizeAtAnotherAngleIsShapedAndMeasuredAfresh) {
     ShapingMemo memo;
     const ShapingMemo::Pass pass(memo);
     const std::wstring text = L"CONFIDENTIAL";
-    const pvw::unique_hfont small(MakeFont(-12));
-    const pvw::unique_hfont large(MakeFont(-40, L"Liberation Sans", 180));
+    const pvw::unique_hfont small = MakeTestFont({kFace, -12});
+    const pvw::unique_hfont large = MakeTestFont({kFace, -40, 1800});
     pvw::select_scope selection(dc, small.get());
     const SIZE smallExtent = memo.Measure(dc, text);
     const pvw::GlyphRun smallRun = memo.Run(dc, text);
@@ -114,7 +109,7 @@ TEST(ShapingMemo, AFontOrTextChangedWithinAPassIsShapedAfresh) {
     const ShapingMemo::Pass pass(memo);
     SIZE first{};
     {
-        const pvw::unique_hfont small(MakeFont(-12));
+        const pvw::unique_hfont small = MakeTestFont({kFace, -12});
         const pvw::select_scope withSmall(canvas.dc(), small.get());
         first = memo.Measure(canvas.dc(), L"CONFIDENTIAL");
         EXPECT_EQ(first.cx, MeasureGlyphRun(canvas.dc(), L"CONFIDENTIAL").cx);
@@ -123,7 +118,7 @@ TEST(ShapingMemo, AFontOrTextChangedWithinAPassIsShapedAfresh) {
     }
 
     // A font deleted and another made in its place may get the same handle.
-    const pvw::unique_hfont large(MakeFont(-40));
+    const pvw::unique_hfont large = MakeTestFont({kFace, -40});
     const pvw::select_scope withLarge(canvas.dc(), large.get());
     const SIZE second = memo.Measure(canvas.dc(), L"CONFIDENTIAL");
     EXPECT_EQ(second.cx, MeasureGlyphRun(canvas.dc(), L"CONFIDENTIAL").cx);
@@ -134,7 +129,7 @@ TEST(ShapingMemo, AFontOrTextChangedWithinAPassIsShapedAfresh) {
 TEST(ShapingMemo, NothingIsKeptOutsideAPass) {
     pvwhost::DibCanvas canvas(40, 40);
     ShapingMemo memo;
-    const pvw::unique_hfont font(MakeFont(-12));
+    const pvw::unique_hfont font = MakeTestFont({kFace, -12});
     const pvw::select_scope withFont(canvas.dc(), font.get());
     const std::wstring text = L"kept for the pass";
     SIZE during{};

@@ -260,14 +260,6 @@ public:
     long long copies = 0;
 };
 
-std::vector<std::uint32_t> Painted(TestRenderer& renderer, const PropertyMap& settings,
-                                   int width = 300, int height = 420) {
-    renderer.SetProperties(settings);
-    pvwhost::DibCanvas canvas(width, height);
-    renderer.Paint(canvas.dc());
-    return canvas.Snapshot();
-}
-
 struct Layout {
     const char* name;
     const wchar_t* repeat;
@@ -324,8 +316,8 @@ TEST(VisibleGlyphs, LongTextsPaintAsEveryCopyDrawnWhole) {
             settings[L"patterneffects"] = L"reversepatterns";
         TestRenderer subject;
         WholeCopies reference;
-        const auto painted = Painted(subject, settings);
-        const auto expected = Painted(reference, settings);
+        const auto painted = Painted(subject, settings, 300, 420);
+        const auto expected = Painted(reference, settings, 300, 420);
         EXPECT_GT(reference.copies, 0);
         EXPECT_EQ(Differing(painted, expected), 0);
     }

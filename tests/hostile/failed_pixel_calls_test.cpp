@@ -3,6 +3,7 @@
 // drawing the copies one by one, or at worst a copy's pixels are left as they were: never
 // ink outside the clip, never values nobody drew. The calls fail for real: the plug-in's
 // imports are pointed at host functions that refuse, as they do when GDI runs out.
+#include "hostile/host_lists.h"
 #include "hostile/host_targets.h"
 
 #include "host/picture_reference.h"
@@ -195,10 +196,7 @@ TEST_F(FailedPixelCalls, AProbeThatCantReadItsScratchLeavesTheTextToTheSystem) {
                                                  {PVW_HOST_KEY_SIZE, size},
                                                  {PVW_HOST_KEY_REPEAT, repeat}};
             const auto paint = [&] {
-                pvwhost::PreviewObject object(library);
-                pvwhost::DibCanvas canvas(800, 1120);
-                EXPECT_EQ(library.paint(object.get(), longText.head(), canvas.dc()), 1);
-                return canvas.Snapshot();
+                return hostile::FreshPicture(library, longText.head(), 800, 1120);
             };
             const auto expected = paint();
             ImportRedirect refused(library.module(), "gdi32.dll", "GetBitmapBits",

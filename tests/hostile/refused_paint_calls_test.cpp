@@ -2,6 +2,7 @@
 // narrowed clip), the preview shows the same picture by another way or leaves out what
 // can't be drawn right: never text off the page or in another face, never a lost shadow.
 // The calls are refused for real, through the plug-in's own imports.
+#include "hostile/host_lists.h"
 #include "import_redirect.h"
 #include "pvw_host.h"
 #include "pvw_settings.h"
@@ -95,10 +96,7 @@ BOOL WINAPI RefusedBrushOrigin(HDC, int, int, POINT*) {
 
 std::vector<std::uint32_t> Paint(const pvwhost::PluginLibrary& library,
                                  const pvwhost::PropertyList& list) {
-    pvwhost::PreviewObject object(library);
-    pvwhost::DibCanvas canvas(kWidth, kHeight);
-    EXPECT_EQ(library.paint(object.get(), list.head(), canvas.dc()), 1);
-    return canvas.Snapshot();
+    return hostile::FreshPicture(library, list.head(), kWidth, kHeight);
 }
 
 TEST(RefusedPaintCalls, EachGivesThePictureOrLeavesOutThePattern) {

@@ -44,13 +44,6 @@ private:
     bool inside_ = false;
 };
 
-std::vector<std::uint32_t> Painted(OutliningRenderer& renderer, const PropertyMap& settings) {
-    renderer.SetProperties(settings);
-    pvwhost::DibCanvas canvas(210, 300);
-    renderer.Paint(canvas.dc());
-    return canvas.Snapshot();
-}
-
 BOOL WINAPI RefusedBeginPath(HDC) {
     return FALSE;
 }

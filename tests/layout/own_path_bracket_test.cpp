@@ -58,13 +58,6 @@ public:
     long long copies = 0;
 };
 
-std::vector<std::uint32_t> Painted(SelfBracketingRenderer& renderer, const PropertyMap& settings) {
-    renderer.SetProperties(settings);
-    pvwhost::DibCanvas canvas(210, 300);
-    renderer.Paint(canvas.dc());
-    return canvas.Snapshot();
-}
-
 // The stroke's colour: the default pen of the memory DC.
 constexpr std::uint32_t kOutline = 0x000000;
 

@@ -4,6 +4,9 @@
 
 #include "pvw_host.h"
 
+#include <cstdint>
+#include <vector>
+
 class TestRenderer : public pvw::PreviewRenderer {
 public:
     using PreviewRenderer::MemoryDc;
@@ -14,3 +17,13 @@ public:
         Paint(canvas.dc());
     }
 };
+
+// The pixels one paint with these settings leaves on a fresh canvas.
+inline std::vector<std::uint32_t> Painted(pvw::PreviewRenderer& renderer,
+                                          const pvw::PropertyMap& settings, int width = 210,
+                                          int height = 300) {
+    renderer.SetProperties(settings);
+    pvwhost::DibCanvas canvas(width, height);
+    renderer.Paint(canvas.dc());
+    return canvas.Snapshot();
+}
