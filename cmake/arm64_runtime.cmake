@@ -33,9 +33,7 @@ target_compile_options(pvw_unwind PRIVATE -UUNICODE -U_UNICODE -UWIN32_LEAN_AND_
 
 # The UCRT's formatting entry points on mingw-w64's printf and scanf (ucrt_stdio.c says why).
 add_library(pvw_ucrt_stdio STATIC ${CMAKE_SOURCE_DIR}/tools/arm64/ucrt_stdio.c)
-target_compile_options(pvw_ucrt_stdio PRIVATE -Wall -Wextra -Werror
-    -ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}=.
-    # Its CodeView goes into the PDB: no folder of this machine there (as for the project's).
-    -fdebug-compilation-dir=. -gno-codeview-command-line)
+# Its CodeView goes into the PDB: no folder of this machine there (as for the project's).
+target_compile_options(pvw_ucrt_stdio PRIVATE -Wall -Wextra -Werror ${PVW_PATH_OPTIONS})
 
 link_libraries(pvw_unwind pvw_ucrt_stdio)

@@ -213,6 +213,21 @@ check_pictures() {
     fi
 }
 
+# The ARM64 DLL's exports by ordinal, and their addresses at its ImageBase.
+ARM64_EXPORTS=(PVW_CreateObject PVW_PaintImage PVW_ReleaseObject)
+ARM64_EXPORT_ADDRESSES=()
+find_arm64_exports() { # DLL
+    local tables base exports ordinal rva
+    tables=$(llvm-objdump-14 -p "$1")
+    base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
+    exports=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables")
+    for ordinal in 1 2 3; do
+        rva=$(awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}' <<<"$exports")
+        [ -n "$rva" ] || fail "arm64/pvw.dll has no ordinal $ordinal"
+        ARM64_EXPORT_ADDRESSES[ordinal - 1]=$(printf '0x%x' $((0x$base + rva)))
+    done
+}
+
 # ARM64: the same checks with LLVM's tools (Debian's binutils do not know ARM64 PE).
 check_arm64() {
     local dir=$package/arm64 dll=$package/arm64/pvw.dll file tables
@@ -227,17 +242,13 @@ check_arm64() {
     ! llvm-objdump-14 -h "$dll" | grep -q '\.debug_' || fail "arm64/pvw.dll is not stripped"
     llvm-readobj-14 --string-dump=.gnu_debuglink "$dll" | grep -q '\] pvw\.dll\.debug$' ||
         fail "arm64/pvw.dll has no debug link to pvw.dll.debug"
-    local base ordinal export rva line exports
+    local ordinal export line
     # The DLL's CodeView record sends LLVM's tools to the PDB, never through the link: the
     # DWARF is read from the debug file itself.
-    tables=$(llvm-objdump-14 -p "$dll")
-    base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
-    exports=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables")
+    find_arm64_exports "$dll"
     for ordinal in 1 2 3; do
-        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
-        rva=$(awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}' <<<"$exports")
-        [ -n "$rva" ] || fail "arm64/pvw.dll has no ordinal $ordinal"
-        line=$(llvm-addr2line-14 -f -e "$dir/pvw.dll.debug" "$(printf '0x%x' $((0x$base + rva)))" |
+        export=${ARM64_EXPORTS[ordinal - 1]}
+        line=$(llvm-addr2line-14 -f -e "$dir/pvw.dll.debug" "${ARM64_EXPORT_ADDRESSES[ordinal - 1]}" |
             paste -sd' ')
         [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
             fail "arm64: ordinal $ordinal resolves to '$line', not $export in its source"
@@ -274,16 +285,14 @@ check_arm64_pdb() { # DIR
             fail "arm64/pvw.pdb has no public function $export"
     done
 
-    # From the DLL and the PDB alone: each export's address leads to its source line.
-    local alone=$work/pdb-alone tables image ordinal rva line
+    # From the DLL and the PDB alone: each export's address (check_arm64 found them in the
+    # same DLL) leads to its source line.
+    local alone=$work/pdb-alone ordinal line
     mkdir -p "$alone"
     cp "$dir/pvw.dll" "$dir/pvw.pdb" "$alone/"
-    tables=$(llvm-objdump-14 -p "$alone/pvw.dll")
-    image=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
     for ordinal in 1 2 3; do
-        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
-        rva=$(sed -n '/^Export Table:/,/^$/p' <<<"$tables" | awk -v o="$ordinal" '$1 == o && NF == 3 {print $2}')
-        line=$(llvm-symbolizer-14 --obj="$alone/pvw.dll" "$(printf '0x%x' $((0x$image + rva)))" | paste -sd' ')
+        export=${ARM64_EXPORTS[ordinal - 1]}
+        line=$(llvm-symbolizer-14 --obj="$alone/pvw.dll" "${ARM64_EXPORT_ADDRESSES[ordinal - 1]}" | paste -sd' ')
         [[ $line == "$export $base/plugin/"*.cpp:[0-9]*:* ]] ||
             fail "arm64: ordinal $ordinal resolves from the PDB to '$line', not $export in its source"
     done

@@ -202,3 +202,12 @@ def describe(key, inputs, zig_dir):
                          "MIT AND Apache-2.0 WITH LLVM-exception", ZIG_TERMS, text,
                          "zig/LICENSE and zig/lib/libc/musl/COPYRIGHT")
     raise licence_texts.MissingText(f"nothing is known of the component {key}")
+
+
+def unique_components(held):
+    """Each component of [(binary, [component])] once, as the first binary holding it has it."""
+    seen = {}
+    for _, components in held:
+        for component in components:
+            seen.setdefault(component.reference, component)
+    return sorted(seen.values(), key=lambda c: (c.key, c.reference))

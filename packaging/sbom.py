@@ -14,6 +14,8 @@ import re
 import urllib.parse
 import uuid
 
+import component_catalogue
+
 SPEC_VERSION = "1.5"
 OWN_FILE = "sbom.cdx.json"
 # Written after the bill, and listing it.
@@ -56,19 +58,14 @@ def sha256(path):
 def document(version, epoch, package_dir, held):
     own = "pattern-preview"
     components = []
-    seen = set()
-    for _, held_components in held:
-        for component in held_components:
-            if component.reference in seen:
-                continue
-            seen.add(component.reference)
-            entry = {"type": "library", "bom-ref": component.reference, "name": component.key,
-                     "version": component.version, "description": component.title,
-                     "licenses": licences(component.spdx)}
-            purl = package_url(component.origin)
-            if purl:
-                entry["purl"] = purl
-            components.append(entry)
+    for component in component_catalogue.unique_components(held):
+        entry = {"type": "library", "bom-ref": component.reference, "name": component.key,
+                 "version": component.version, "description": component.title,
+                 "licenses": licences(component.spdx)}
+        purl = package_url(component.origin)
+        if purl:
+            entry["purl"] = purl
+        components.append(entry)
     components.sort(key=lambda entry: entry["bom-ref"])
     files = []
     for relative in shipped_files(package_dir):

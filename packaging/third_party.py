@@ -46,14 +46,6 @@ def holdings(binaries):
     return result
 
 
-def unique_components(held):
-    seen = {}
-    for _, components in held:
-        for component in components:
-            seen.setdefault(component.reference, component)
-    return sorted(seen.values(), key=lambda c: (c.key, c.reference))
-
-
 def heading(number, title):
     return [f"{number}. {title}", "-" * (len(title) + 3), ""]
 
@@ -73,7 +65,7 @@ def notices_text(version, held):
         for component in components:
             lines.append(f"    {component.key:<12} {component.title}, {component.version}")
         lines.append("")
-    everything = unique_components(held)
+    everything = component_catalogue.unique_components(held)
     lines += heading(2, "What each licence asks of a binary")
     done = set()
     for component in everything:
