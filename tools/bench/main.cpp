@@ -147,22 +147,18 @@ void PrintLine(const CaseResult& r, SIZE extent) {
     std::fflush(stdout);
 }
 
-// False, with the error printed, when a contender failed to paint in the first round.
-bool FirstRoundPainted(const std::vector<Contender>& contenders, const BenchCase& c) {
-    for (const Contender& k : contenders)
-        if (k.failed) {
-            std::printf("%-21s error: %s failed to paint\n", c.name,
-                        &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
-            return false;
-        }
-    return true;
-}
+enum class Round { kFirst, kTimed };
 
-// False, with the error printed, when a timed paint of any contender failed.
-bool TimedRoundsPainted(const std::vector<Contender>& contenders, const BenchCase& c) {
+// False, with the error printed, when a contender failed to paint: after the first round
+// it says which.
+bool AllPainted(const std::vector<Contender>& contenders, const BenchCase& c, Round round) {
     for (const Contender& k : contenders)
         if (k.failed) {
-            std::printf("%-21s error: a timed paint failed\n", c.name);
+            if (round == Round::kFirst)
+                std::printf("%-21s error: %s failed to paint\n", c.name,
+                            &k == &contenders[0] ? "PVW_PaintImage" : "a floor");
+            else
+                std::printf("%-21s error: a timed paint failed\n", c.name);
             return false;
         }
     return true;
@@ -172,7 +168,7 @@ bool TimedRoundsPainted(const std::vector<Contender>& contenders, const BenchCas
 bool TimePluginAlone(std::vector<Contender>& contenders, const BenchCase& c, CaseResult& result) {
     contenders[0].samples.clear();
     RunRounds(contenders, 3);
-    if (!TimedRoundsPainted(contenders, c))
+    if (!AllPainted(contenders, c, Round::kTimed))
         return false;
     result.plugin = Summarise(contenders[0].samples);
     result.rounds = result.plugin.repetitions;
@@ -247,7 +243,7 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     // The first round gives the plug-in's first paint of a new object, the pictures to
     // compare and the cost of a round.
     RunRounds(contenders, 1);
-    if (!FirstRoundPainted(contenders, c))
+    if (!AllPainted(contenders, c, Round::kFirst))
         return false;
     result.firstMs = contenders[0].samples.front();
     if (!floorsDrawn)
@@ -257,7 +253,7 @@ bool RunCase(const pvwhost::PluginLibrary& library, const BenchCase& c, CaseResu
     CountDraws(library, contenders[0], result);
 
     RunRounds(contenders, PrepareTimedRounds(contenders));
-    if (!TimedRoundsPainted(contenders, c))
+    if (!AllPainted(contenders, c, Round::kTimed))
         return false;
     result.plugin = Summarise(contenders[0].samples);
     result.direct = Summarise(contenders[1].samples);
