@@ -21,6 +21,8 @@ arm64_reference=${4:+$(realpath -m "$4")}
 fail() { printf 'FAILED: %s\n' "$*"; exit 1; }
 passed=0
 pass() { passed=$((passed + 1)); printf 'ok: %s\n' "$*"; }
+# The DLL's exports, by ordinal.
+EXPORTS=(PVW_CreateObject PVW_PaintImage PVW_ReleaseObject)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -171,7 +173,7 @@ check_machine() {
     base=$(awk '/^ImageBase/ {print $2}' <<<"$tables")
     local ordinal export rva line
     for ordinal in 1 2 3; do
-        export=$(sed -n "$ordinal"p <<<$'PVW_CreateObject\nPVW_PaintImage\nPVW_ReleaseObject')
+        export=${EXPORTS[ordinal - 1]}
         rva=$(sed -n "s/^.*+base\[ *$ordinal\] \([0-9a-f]*\) Export RVA$/\1/p" <<<"$tables")
         [ -n "$rva" ] || fail "$machine/pvw.dll has no ordinal $ordinal"
         line=$("$tools-addr2line" -f -e "$dll" "$(printf '0x%x' $((0x$base + 0x$rva)))" | paste -sd' ')
@@ -213,8 +215,7 @@ check_pictures() {
     fi
 }
 
-# The ARM64 DLL's exports by ordinal, and their addresses at its ImageBase.
-ARM64_EXPORTS=(PVW_CreateObject PVW_PaintImage PVW_ReleaseObject)
+# The ARM64 DLL's exports' addresses at its ImageBase, by ordinal.
 ARM64_EXPORT_ADDRESSES=()
 find_arm64_exports() { # DLL
     local tables base exports ordinal rva
@@ -242,18 +243,39 @@ check_arm64() {
     ! llvm-objdump-14 -h "$dll" | grep -q '\.debug_' || fail "arm64/pvw.dll is not stripped"
     llvm-readobj-14 --string-dump=.gnu_debuglink "$dll" | grep -q '\] pvw\.dll\.debug$' ||
         fail "arm64/pvw.dll has no debug link to pvw.dll.debug"
+    # LLVM's tools go to the PDB, so nothing below follows the link: its CRC, which a debugger
+    # that does follow it checks, is checked here.
+    python3 - "$dll" "$dir/pvw.dll.debug" <<'PYTHON' ||
+import subprocess, sys, zlib
+dump = subprocess.run(["llvm-readobj-14", "--hex-dump=.gnu_debuglink", sys.argv[1]],
+                      capture_output=True, text=True, check=True).stdout
+words = []
+for line in dump.splitlines():
+    fields = line.split()
+    if fields and fields[0].startswith("0x"):
+        for field in fields[1:5]:
+            if len(field) % 2 or any(c not in "0123456789abcdef" for c in field):
+                break
+            words.append(field)
+link = bytes.fromhex("".join(words))
+# The name, its NUL, padding to 4 bytes, then the CRC-32 of the debug file, little-endian.
+at = (link.index(b"\0") + 4) & ~3
+with open(sys.argv[2], "rb") as stream:
+    sys.exit(link[at:at + 4] != zlib.crc32(stream.read()).to_bytes(4, "little"))
+PYTHON
+        fail "arm64/pvw.dll's debug link does not carry the CRC of pvw.dll.debug"
     local ordinal export line
     # The DLL's CodeView record sends LLVM's tools to the PDB, never through the link: the
     # DWARF is read from the debug file itself.
     find_arm64_exports "$dll"
     for ordinal in 1 2 3; do
-        export=${ARM64_EXPORTS[ordinal - 1]}
+        export=${EXPORTS[ordinal - 1]}
         line=$(llvm-addr2line-14 -f -e "$dir/pvw.dll.debug" "${ARM64_EXPORT_ADDRESSES[ordinal - 1]}" |
             paste -sd' ')
         [[ $line == "$export ./plugin/"*.cpp:[0-9]* ]] ||
             fail "arm64: ordinal $ordinal resolves to '$line', not $export in its source"
     done
-    pass "arm64: stripped, linked to pvw.dll.debug, exports found in it"
+    pass "arm64: stripped, linked to pvw.dll.debug by name and CRC, exports found in it"
     check_arm64_pdb "$dir"
     RUN_WINE=$PVW_ARM64_WINE check_pictures arm64 "$dir" "$arm64_reference" "$PVW_ARM64_WINE_PREFIX"
 }
@@ -280,7 +302,7 @@ check_arm64_pdb() { # DIR
 
     local publics export
     publics=$(llvm-pdbutil-14 dump --summary --publics "$dir/pvw.pdb")
-    for export in PVW_CreateObject PVW_PaintImage PVW_ReleaseObject DllMain; do
+    for export in "${EXPORTS[@]}" DllMain; do
         grep -A1 "S_PUB32 .*\`$export\`$" <<<"$publics" | grep -q 'flags = function' ||
             fail "arm64/pvw.pdb has no public function $export"
     done
@@ -291,7 +313,7 @@ check_arm64_pdb() { # DIR
     mkdir -p "$alone"
     cp "$dir/pvw.dll" "$dir/pvw.pdb" "$alone/"
     for ordinal in 1 2 3; do
-        export=${ARM64_EXPORTS[ordinal - 1]}
+        export=${EXPORTS[ordinal - 1]}
         line=$(llvm-symbolizer-14 --obj="$alone/pvw.dll" "${ARM64_EXPORT_ADDRESSES[ordinal - 1]}" | paste -sd' ')
         [[ $line == "$export $base/plugin/"*.cpp:[0-9]*:* ]] ||
             fail "arm64: ordinal $ordinal resolves from the PDB to '$line', not $export in its source"
